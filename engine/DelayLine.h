@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// The two-channel tape loop: one write head shared by both channels and fractional read heads.
+class DelayLine
+{
+public:
+    // Room for 4.5 s plus the guard samples around the read heads.
+    static int lengthFor(double sampleRate) { return 16 + static_cast<int>(4.5 * sampleRate); }
+
+    void prepare(double sampleRate)
+    {
+        const int length = lengthFor(sampleRate);
+        if (delayBuffer.getNumChannels() != 2 || delayBuffer.getNumSamples() != length)
+            delayBuffer.setSize(2, length);
+        if (!delayBuffer.hasBeenCleared())
+            delayBuffer.clear();
+        writePosition = 0;
+    }
+
+    int getLength() const noexcept { return delayBuffer.getNumSamples(); }
+
+    // Longest and shortest delay (in samples) that the time controls may ask for.
+    float maxDelay() const noexcept { return static_cast<float>(getLength() - 64); }
+    static constexpr float minDelay = 16.0f;
+
+    // Linear interpolation between the two samples around `delaySamples` behind the write head.
+    // Modulation may push a read closer than `minDelay`, but never nearer than 8 samples to
+    // either end of the line.
+    float read(int channel, float delaySamples) const noexcept
+    {
+        const int length = getLength();
+        const float limited = delaySamples < 8.0f ? 8.0f : juce::jmin(delaySamples, static_cast<float>(length - 8));
+        double r = writePosition - static_cast<double>(limited);
+        while (r < 0.0)
+            r += length;
+        const int k = static_cast<int>(r);
+        const float frac = static_cast<float>(r - k);
+        const float* line = delayBuffer.getReadPointer(channel);
+        const float a = line[k];
+        const float b = line[(k + 1) % length];
+        return a + (b - a) * frac;
+    }
+
+    void write(float left, float right) noexcept
+    {
+        delayBuffer.setSample(0, writePosition, left);
+        delayBuffer.setSample(1, writePosition, right);
+    }
+
+    void advance() noexcept { writePosition = (writePosition + 1) % getLength(); }
+
+    int getWritePosition() const noexcept { return writePosition; }
+    bool isAllocated() const noexcept { return getLength() > 0; }
+
+private:
+    juce::AudioBuffer<float> delayBuffer;
+    int writePosition = 0;
+};

@@ -1,0 +1,100 @@
+#include "engine/DelayProcessor.h"
+
+DelayProcessor::DelayProcessor()
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters(*this, nullptr, juce::Identifier("VESK"), createParameterLayout())
+{
+    auto raw = [this](const char* id) { return parameters.getRawParameterValue(id); };
+    live = {raw(paramIds::sync),    raw(paramIds::time),     raw(paramIds::timems), raw(paramIds::offset),
+            raw(paramIds::feedback), raw(paramIds::mix),     raw(paramIds::pingpong), raw(paramIds::lowcut),
+            raw(paramIds::highcut), raw(paramIds::drive),    raw(paramIds::mod),    raw(paramIds::duck),
+            raw(paramIds::width)};
+}
+
+DelayProcessor::~DelayProcessor() = default;
+
+const juce::String DelayProcessor::getName() const
+{
+    return "VESK";
+}
+
+void DelayProcessor::releaseResources()
+{
+    // The line stays allocated so that resuming does not allocate.
+}
+
+double DelayProcessor::getTailLengthSeconds() const
+{
+    return 10.0;
+}
+
+bool DelayProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool DelayProcessor::producesMidi() const
+{
+    return false;
+}
+
+juce::AudioProcessorEditor* DelayProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+bool DelayProcessor::hasEditor() const
+{
+    return true;
+}
+
+int DelayProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int DelayProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void DelayProcessor::setCurrentProgram(int)
+{
+}
+
+const juce::String DelayProcessor::getProgramName(int)
+{
+    // VST3 hosts see the single program as a program list, and validators reject an unnamed entry.
+    return "Default";
+}
+
+void DelayProcessor::changeProgramName(int, const juce::String&)
+{
+}
+
+void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    // copyState flushes the live values into the tree under the parameter state's lock.
+    const auto state = parameters.copyState();
+    if (const auto xml = state.createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(parameters.state.getType().toString()))
+        return;
+
+    parameters.replaceState(juce::ValueTree::fromXml(*xml));
+}
+
+bool DelayProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == out;
+}

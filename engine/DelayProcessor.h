@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/DelayLine.h"
+#include "engine/Ducker.h"
+#include "engine/LoopFilters.h"
+#include "engine/OnsetDetector.h"
+#include "engine/Parameters.h"
+#include "engine/StereoWidth.h"
+#include "engine/TapeSaturator.h"
+#include "engine/WowFlutter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+// The one audio processor of VESK, hosted unchanged by the VST3 wrapper and the standalone
+// program. The signal path is in prepareToPlay / processBlock; the stages it calls are the small
+// classes included above.
+class DelayProcessor : public juce::AudioProcessor
+{
+public:
+    DelayProcessor();
+    ~DelayProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    // Machine settings (per computer, not per project); message thread only.
+    float uiScale = 1.0f;
+    bool showTooltips = true;
+
+    // Published for the editor by the audio thread, one 32-bit atomic each.
+    std::atomic<float> inputPeaks[2]{{0.0f}, {0.0f}};
+    std::atomic<float> outputPeaks[2]{{0.0f}, {0.0f}};
+    std::atomic<float> displayBpm{150.0f};
+    std::atomic<float> displayDelayMs{400.0f};
+    std::atomic<float> onsetLevel{0.0f};
+    std::atomic<int> onsetCount{0};
+
+    static constexpr double fallbackBpm = 150.0;
+
+private:
+    double currentTempo() const;
+
+    // Signal-processing state, re-initialised by every prepareToPlay.
+    DelayLine delayLine;
+    double sampleRate = 48000.0;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> delayTimeL, delayTimeR;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> feedbackSmoothed, mixSmoothed;
+    LoopFilters loopFilters;
+    TapeSaturator saturator;
+    WowFlutter wowFlutter;
+    Ducker ducker;
+    StereoWidth width;
+    OnsetDetector onsets{onsetLevel, onsetCount};
+
+    // Live parameter values (the framework's atomics), read once per block.
+    struct LiveValues
+    {
+        std::atomic<float>*sync, *time, *timems, *offset, *feedback, *mix, *pingpong, *lowcut, *highcut, *drive,
+            *mod, *duck, *width;
+    };
+    LiveValues live{};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DelayProcessor)
+};

@@ -1,0 +1,128 @@
+// DelayProcessor's audio thread: preparation and the per-sample sequence of the delay.
+#include "engine/DelayProcessor.h"
+
+#include <cmath>
+
+void DelayProcessor::prepareToPlay(double newSampleRate, int)
+{
+    sampleRate = newSampleRate;
+    delayLine.prepare(sampleRate);
+
+    // Start from the note value at the fallback tempo, whatever `sync` says; the first block
+    // glides to the real time.
+    const double startDelay = noteValueBeats(noteValueIndexFromRaw(live.time->load())) * 60.0 / fallbackBpm * sampleRate;
+    for (auto* smoother : {&delayTimeL, &delayTimeR})
+    {
+        smoother->reset(static_cast<int>(std::floor(0.06 * sampleRate)));
+        smoother->setCurrentAndTargetValue(static_cast<float>(startDelay));
+    }
+
+    const int gainRamp = static_cast<int>(std::floor(0.03 * sampleRate));
+    feedbackSmoothed.reset(gainRamp);
+    feedbackSmoothed.setCurrentAndTargetValue(live.feedback->load() * 0.01f);
+    mixSmoothed.reset(gainRamp);
+    mixSmoothed.setCurrentAndTargetValue(live.mix->load() * 0.01f);
+
+    loopFilters.prepare(sampleRate);
+    onsets.reset();
+    ducker.reset();
+    wowFlutter.reset();
+}
+
+double DelayProcessor::currentTempo() const
+{
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            if (const auto bpm = position->getBpm())
+                if (*bpm > 20.0 && *bpm < 999.0)
+                    return *bpm;
+    return fallbackBpm;
+}
+
+void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = juce::jmin(buffer.getNumChannels(), 2);
+    if (numSamples == 0 || numChannels == 0)
+        return;
+
+    for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear(ch, 0, numSamples);
+
+    const int rightChannel = juce::jmin(1, numChannels - 1);
+    inputPeaks[0].store(buffer.getMagnitude(0, 0, numSamples));
+    inputPeaks[1].store(buffer.getMagnitude(rightChannel, 0, numSamples));
+
+    // Delay times for this block.
+    const double bpm = currentTempo();
+    const double seconds = isOn(live.sync->load())
+                               ? noteValueBeats(noteValueIndexFromRaw(live.time->load())) * 60.0 / bpm
+                               : live.timems->load() * 0.001;
+    const double longest = delayLine.maxDelay();
+    auto limitDelay = [longest](double d) { return d < DelayLine::minDelay ? DelayLine::minDelay : juce::jmin(d, longest); };
+    const double delayL = limitDelay(seconds * sampleRate);
+    const double delayR = limitDelay(delayL * (1.0 + live.offset->load() * 0.01));
+    delayTimeL.setTargetValue(static_cast<float>(delayL));
+    delayTimeR.setTargetValue(static_cast<float>(delayR));
+
+    displayBpm.store(static_cast<float>(bpm));
+    displayDelayMs.store(static_cast<float>(delayL / sampleRate * 1000.0));
+
+    loopFilters.update(live.lowcut->load(), live.highcut->load(), sampleRate);
+    feedbackSmoothed.setTargetValue(live.feedback->load() * 0.01f);
+    mixSmoothed.setTargetValue(live.mix->load() * 0.01f);
+
+    // Block constants of the colour stages.
+    const bool pingPong = isOn(live.pingpong->load()) && numChannels == 2;
+    const auto sr = static_cast<float>(sampleRate);
+    saturator.setDrive(live.drive->load());
+    wowFlutter.setBlock(live.mod->load(), sr);
+    ducker.setBlock(live.duck->load(), sr);
+    width.setBlock(live.width->load());
+    onsets.setBlock(sr);
+
+    float* const left = buffer.getWritePointer(0);
+    float* const right = numChannels == 2 ? buffer.getWritePointer(1) : nullptr;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float fb = feedbackSmoothed.getNextValue();
+        const float mx = mixSmoothed.getNextValue();
+
+        // Read heads, wobbled by wow and flutter (the right one by 0.9 of it).
+        const float m = wowFlutter.next();
+        const float yL = delayLine.read(0, delayTimeL.getNextValue() + m);
+        const float xL = left[i];
+        const float yR = delayLine.read(1, delayTimeR.getNextValue() + 0.9f * m);
+        const float xR = right != nullptr ? right[i] : xL;
+
+        // Feedback through the saturator, straight or crossed, then the loop filters.
+        const float sL = saturator.process(fb * yL);
+        const float sR = saturator.process(fb * yR);
+        const float wL = pingPong ? 0.5f * (xL + xR) + sR : xL + sL;
+        const float wR = pingPong ? sL : xR + sR;
+        delayLine.write(loopFilters.processLeft(wL), loopFilters.processRight(wR));
+
+        // Wet signal: ducked, widened, added to the untouched dry signal.
+        const float peak = juce::jmax(std::abs(xL), std::abs(xR));
+        const float gd = ducker.gain(peak);
+        const auto wet = width.process(yL, yR);
+        if (right == nullptr)
+        {
+            left[i] = (mx * wet.mid) * gd + xL;
+        }
+        else
+        {
+            left[i] = (mx * wet.left) * gd + xL;
+            right[i] = (mx * wet.right) * gd + xR;
+        }
+
+        onsets.process(peak);
+        delayLine.advance();
+    }
+
+    outputPeaks[0].store(buffer.getMagnitude(0, 0, numSamples));
+    outputPeaks[1].store(buffer.getMagnitude(rightChannel, 0, numSamples));
+}
