@@ -25,31 +25,47 @@ public:
     float maxDelay() const noexcept { return static_cast<float>(getLength() - 64); }
     static constexpr float minDelay = 16.0f;
 
-    // Linear interpolation between the two samples around `delaySamples` behind the write head.
+    // Linear interpolation between the two samples around `delaySamples` behind `headPosition`.
     // Modulation may push a read closer than `minDelay`, but never nearer than 8 samples to
-    // either end of the line.
-    float read(int channel, float delaySamples) const noexcept
+    // either end of the line. Reads are at least 8 samples behind the head, so a block may read
+    // up to 8 samples ahead of its writes.
+    float readBehind(int channel, int headPosition, float delaySamples) const noexcept
     {
         const int length = getLength();
         const float limited = delaySamples < 8.0f ? 8.0f : juce::jmin(delaySamples, static_cast<float>(length - 8));
-        double r = writePosition - static_cast<double>(limited);
+        double r = headPosition - static_cast<double>(limited);
         while (r < 0.0)
             r += length;
         const int k = static_cast<int>(r);
         const float frac = static_cast<float>(r - k);
         const float* line = delayBuffer.getReadPointer(channel);
         const float a = line[k];
-        const float b = line[(k + 1) % length];
+        const float b = line[k + 1 == length ? 0 : k + 1];
         return a + (b - a) * frac;
     }
 
-    void write(float left, float right) noexcept
+    // Write position `ahead` samples from now, wrapped.
+    int headPosition(int ahead) const noexcept
     {
-        delayBuffer.setSample(0, writePosition, left);
-        delayBuffer.setSample(1, writePosition, right);
+        const int p = writePosition + ahead;
+        return p >= getLength() ? p - getLength() : p;
     }
 
-    void advance() noexcept { writePosition = (writePosition + 1) % getLength(); }
+    // The block's pointers; marks the line as holding signal.
+    void beginWriting() noexcept
+    {
+        left = delayBuffer.getWritePointer(0);
+        right = delayBuffer.getWritePointer(1);
+    }
+
+    // Writes at the head and moves it on.
+    void writeAndAdvance(float l, float r) noexcept
+    {
+        left[writePosition] = l;
+        right[writePosition] = r;
+        if (++writePosition == getLength())
+            writePosition = 0;
+    }
 
     int getWritePosition() const noexcept { return writePosition; }
     bool isAllocated() const noexcept { return getLength() > 0; }
@@ -57,4 +73,6 @@ public:
 private:
     juce::AudioBuffer<float> delayBuffer;
     int writePosition = 0;
+    float* left = nullptr;
+    float* right = nullptr;
 };

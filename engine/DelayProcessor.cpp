@@ -88,7 +88,21 @@ void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(parameters.state.getType().toString()))
         return;
 
-    parameters.replaceState(juce::ValueTree::fromXml(*xml));
+    // The framework gives a parameter without a child its default; a partial state should leave
+    // it as it is, so the missing children are added with the current values first.
+    auto state = juce::ValueTree::fromXml(*xml);
+    for (auto* parameter : getParameters())
+    {
+        const auto& id = dynamic_cast<juce::AudioProcessorParameterWithID&>(*parameter).paramID;
+        if (!state.getChildWithProperty("id", id).isValid())
+        {
+            juce::ValueTree child("PARAM");
+            child.setProperty("id", id, nullptr);
+            child.setProperty("value", parameters.getRawParameterValue(id)->load(), nullptr);
+            state.appendChild(child, nullptr);
+        }
+    }
+    parameters.replaceState(state);
 }
 
 bool DelayProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

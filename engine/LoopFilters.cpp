@@ -5,29 +5,22 @@
 namespace
 {
 using Coefficients = juce::dsp::IIR::Coefficients<float>;
-
-void store(Coefficients& target, float b0, float b1, float b2, float a1, float a2) noexcept
-{
-    // Normalised layout: b0, b1, b2, a1, a2 (a0 is 1).
-    auto* c = target.getRawCoefficients();
-    c[0] = b0;
-    c[1] = b1;
-    c[2] = b2;
-    c[3] = a1;
-    c[4] = a2;
-}
 } // namespace
 
 void LoopFilters::prepare(double sampleRate)
 {
+    const auto highPass = Coefficients::makeHighPass(sampleRate, 120.0f, q);
     for (auto& f : lowCutFilters)
     {
-        f.coefficients = Coefficients::makeHighPass(sampleRate, 120.0f, q);
+        f.setCoefficients(*highPass);
         f.reset();
     }
+    // Below about 15.6 kHz the default high cut would sit above Nyquist; keep it where the
+    // per-block update would put it (these coefficients are replaced before the first sample).
+    const auto lowPass = Coefficients::makeLowPass(sampleRate, static_cast<float>(juce::jmin(7000.0, 0.45 * sampleRate)), q);
     for (auto& f : highCutFilters)
     {
-        f.coefficients = Coefficients::makeLowPass(sampleRate, 7000.0f, q);
+        f.setCoefficients(*lowPass);
         f.reset();
     }
     lastLowCut = -1.0f;
@@ -51,7 +44,7 @@ void LoopFilters::update(float lowCutHz, float highCutHz, double sampleRate)
         const float k = std::tan(pi * lastLowCut / sr);
         const float c = 1.0f / (1.0f + k * invQ + k * k);
         for (auto& f : lowCutFilters)
-            store(*f.coefficients, c, -2.0f * c, c, 2.0f * c * (k * k - 1.0f), c * (1.0f - k * invQ + k * k));
+            f.setCoefficients(c, -2.0f * c, c, 2.0f * c * (k * k - 1.0f), c * (1.0f - k * invQ + k * k));
     }
 
     // Second-order low-pass at the high cut, kept below Nyquist.
@@ -60,6 +53,6 @@ void LoopFilters::update(float lowCutHz, float highCutHz, double sampleRate)
         const float n = 1.0f / std::tan(pi * fh / sr);
         const float c = 1.0f / (1.0f + n * invQ + n * n);
         for (auto& f : highCutFilters)
-            store(*f.coefficients, c, 2.0f * c, c, 2.0f * c * (1.0f - n * n), c * (1.0f - n * invQ + n * n));
+            f.setCoefficients(c, 2.0f * c, c, 2.0f * c * (1.0f - n * n), c * (1.0f - n * invQ + n * n));
     }
 }

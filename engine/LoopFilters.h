@@ -4,6 +4,39 @@
 
 #include <array>
 
+// One second-order section in transposed direct form II, the same arithmetic as the framework's
+// IIR filter, kept inline because the loop runs it four times per sample.
+struct Biquad
+{
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    float s1 = 0.0f, s2 = 0.0f;
+
+    void setCoefficients(const juce::dsp::IIR::Coefficients<float>& c) noexcept
+    {
+        const auto* raw = c.getRawCoefficients(); // b0, b1, b2, a1, a2 (a0 normalised to 1)
+        setCoefficients(raw[0], raw[1], raw[2], raw[3], raw[4]);
+    }
+
+    void setCoefficients(float nb0, float nb1, float nb2, float na1, float na2) noexcept
+    {
+        b0 = nb0;
+        b1 = nb1;
+        b2 = nb2;
+        a1 = na1;
+        a2 = na2;
+    }
+
+    void reset() noexcept { s1 = s2 = 0.0f; }
+
+    float process(float x) noexcept
+    {
+        const float y = (b0 * x) + s1;
+        s1 = (b1 * x) - (a1 * y) + s2;
+        s2 = (b2 * x) - (a2 * y);
+        return y;
+    }
+};
+
 // The low-cut and high-cut filters inside the feedback loop, one pair per channel. Each repeat
 // passes them once more, so every echo is thinner and darker than the one before.
 class LoopFilters
@@ -11,28 +44,22 @@ class LoopFilters
 public:
     static constexpr float q = 0.6f;
 
-    // Fresh coefficients at the parameter defaults and zeroed states; may allocate.
+    // The framework's designs at the parameter defaults, and zeroed states.
     void prepare(double sampleRate);
 
     // Once per block: recomputes the coefficients in place when a cutoff moved by more than
     // 0.01 Hz. Never allocates and never touches the filter states.
     void update(float lowCutHz, float highCutHz, double sampleRate);
 
-    float processLeft(float x) noexcept { return process(0, x); }
-    float processRight(float x) noexcept { return process(1, x); }
+    float processLeft(float x) noexcept { return highCutFilters[0].process(lowCutFilters[0].process(x)); }
+    float processRight(float x) noexcept { return highCutFilters[1].process(lowCutFilters[1].process(x)); }
 
-    const juce::dsp::IIR::Filter<float>& lowCut(int channel) const { return lowCutFilters[static_cast<size_t>(channel)]; }
-    const juce::dsp::IIR::Filter<float>& highCut(int channel) const { return highCutFilters[static_cast<size_t>(channel)]; }
+    const Biquad& lowCut(int channel) const { return lowCutFilters[static_cast<size_t>(channel)]; }
+    const Biquad& highCut(int channel) const { return highCutFilters[static_cast<size_t>(channel)]; }
 
 private:
-    float process(int channel, float x) noexcept
-    {
-        const auto c = static_cast<size_t>(channel);
-        return highCutFilters[c].processSample(lowCutFilters[c].processSample(x));
-    }
-
-    std::array<juce::dsp::IIR::Filter<float>, 2> lowCutFilters;
-    std::array<juce::dsp::IIR::Filter<float>, 2> highCutFilters;
+    std::array<Biquad, 2> lowCutFilters;
+    std::array<Biquad, 2> highCutFilters;
     float lastLowCut = -1.0f;
     float lastHighCut = -1.0f;
 };

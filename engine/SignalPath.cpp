@@ -85,42 +85,61 @@ void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     float* const left = buffer.getWritePointer(0);
     float* const right = numChannels == 2 ? buffer.getWritePointer(1) : nullptr;
+    delayLine.beginWriting();
 
-    for (int i = 0; i < numSamples; ++i)
+    // The read heads stay at least 8 samples behind the write head, so the reads and the
+    // saturation of a run of 8 samples depend only on what is already in the line. Computing them
+    // first lets the expensive tanh and sin calls overlap; the result is the same as going sample
+    // by sample.
+    constexpr int run = 8;
+    float mixes[run], satL[run], satR[run], echoL[run], echoR[run];
+
+    for (int start = 0; start < numSamples; start += run)
     {
-        const float fb = feedbackSmoothed.getNextValue();
-        const float mx = mixSmoothed.getNextValue();
+        const int length = juce::jmin(run, numSamples - start);
 
-        // Read heads, wobbled by wow and flutter (the right one by 0.9 of it).
-        const float m = wowFlutter.next();
-        const float yL = delayLine.read(0, delayTimeL.getNextValue() + m);
-        const float xL = left[i];
-        const float yR = delayLine.read(1, delayTimeR.getNextValue() + 0.9f * m);
-        const float xR = right != nullptr ? right[i] : xL;
-
-        // Feedback through the saturator, straight or crossed, then the loop filters.
-        const float sL = saturator.process(fb * yL);
-        const float sR = saturator.process(fb * yR);
-        const float wL = pingPong ? 0.5f * (xL + xR) + sR : xL + sL;
-        const float wR = pingPong ? sL : xR + sR;
-        delayLine.write(loopFilters.processLeft(wL), loopFilters.processRight(wR));
-
-        // Wet signal: ducked, widened, added to the untouched dry signal.
-        const float peak = juce::jmax(std::abs(xL), std::abs(xR));
-        const float gd = ducker.gain(peak);
-        const auto wet = width.process(yL, yR);
-        if (right == nullptr)
+        // Read heads, wobbled by wow and flutter (the right one by 0.9 of it), and the
+        // saturated feedback of what they read.
+        for (int j = 0; j < length; ++j)
         {
-            left[i] = (mx * wet.mid) * gd + xL;
-        }
-        else
-        {
-            left[i] = (mx * wet.left) * gd + xL;
-            right[i] = (mx * wet.right) * gd + xR;
+            const float fb = feedbackSmoothed.getNextValue();
+            mixes[j] = mixSmoothed.getNextValue();
+            const float m = wowFlutter.next();
+            const int head = delayLine.headPosition(j);
+            echoL[j] = delayLine.readBehind(0, head, delayTimeL.getNextValue() + m);
+            echoR[j] = delayLine.readBehind(1, head, delayTimeR.getNextValue() + 0.9f * m);
+            satL[j] = saturator.process(fb * echoL[j]);
+            satR[j] = saturator.process(fb * echoR[j]);
         }
 
-        onsets.process(peak);
-        delayLine.advance();
+        for (int j = 0; j < length; ++j)
+        {
+            const int i = start + j;
+            const float xL = left[i];
+            const float xR = right != nullptr ? right[i] : xL;
+
+            // Input plus feedback, straight or crossed, through the loop filters into the line.
+            const float wL = pingPong ? 0.5f * (xL + xR) + satR[j] : xL + satL[j];
+            const float wR = pingPong ? satL[j] : xR + satR[j];
+            delayLine.writeAndAdvance(loopFilters.processLeft(wL), loopFilters.processRight(wR));
+
+            // Wet signal: ducked, widened, added to the untouched dry signal.
+            const float peak = juce::jmax(std::abs(xL), std::abs(xR));
+            const float gd = ducker.gain(peak);
+            const auto wet = width.process(echoL[j], echoR[j]);
+            const float mx = mixes[j];
+            if (right == nullptr)
+            {
+                left[i] = (mx * wet.mid) * gd + xL;
+            }
+            else
+            {
+                left[i] = (mx * wet.left) * gd + xL;
+                right[i] = (mx * wet.right) * gd + xR;
+            }
+
+            onsets.process(peak);
+        }
     }
 
     outputPeaks[0].store(buffer.getMagnitude(0, 0, numSamples));

@@ -1,0 +1,61 @@
+// What the processor tells a host about itself: fixed answers and the bus rule.
+#include "engine/DelayProcessor.h"
+
+#include <gtest/gtest.h>
+
+TEST(HostAnswers, NameTailMidiProgramsAndEditor)
+{
+    DelayProcessor p;
+    EXPECT_EQ(p.getName(), "VESK");
+    EXPECT_DOUBLE_EQ(p.getTailLengthSeconds(), 10.0);
+    EXPECT_FALSE(p.acceptsMidi());
+    EXPECT_FALSE(p.producesMidi());
+    EXPECT_FALSE(p.isMidiEffect());
+    EXPECT_TRUE(p.hasEditor());
+    EXPECT_FALSE(p.supportsDoublePrecisionProcessing());
+
+    // One program. It is named "Default" because VST3 validators reject an unnamed program.
+    EXPECT_EQ(p.getNumPrograms(), 1);
+    EXPECT_EQ(p.getCurrentProgram(), 0);
+    EXPECT_EQ(p.getProgramName(0), "Default");
+    p.setCurrentProgram(0);
+    p.changeProgramName(0, "x");
+    EXPECT_EQ(p.getProgramName(0), "Default");
+}
+
+TEST(HostAnswers, StartsWithStereoBusesNamedInputAndOutput)
+{
+    DelayProcessor p;
+    ASSERT_EQ(p.getBusCount(true), 1);
+    ASSERT_EQ(p.getBusCount(false), 1);
+    EXPECT_EQ(p.getBus(true, 0)->getName(), "Input");
+    EXPECT_EQ(p.getBus(false, 0)->getName(), "Output");
+    EXPECT_EQ(p.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ(p.getMainBusNumOutputChannels(), 2);
+    EXPECT_TRUE(p.getBus(true, 0)->isEnabledByDefault());
+}
+
+TEST(HostAnswers, AcceptsMonoOrStereoWithMatchingInputOnly)
+{
+    using Set = juce::AudioChannelSet;
+    const struct
+    {
+        Set in, out;
+        bool supported;
+    } cases[] = {
+        {Set::mono(), Set::mono(), true},          {Set::stereo(), Set::stereo(), true},
+        {Set::mono(), Set::stereo(), false},       {Set::stereo(), Set::mono(), false},
+        {Set::create5point1(), Set::create5point1(), false},
+        {Set::quadraphonic(), Set::quadraphonic(), false}, {Set::disabled(), Set::stereo(), false},
+    };
+
+    DelayProcessor p;
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add(c.in);
+        layout.outputBuses.add(c.out);
+        EXPECT_EQ(p.checkBusesLayoutSupported(layout), c.supported) << c.in.getDescription() << " -> "
+                                                                     << c.out.getDescription();
+    }
+}

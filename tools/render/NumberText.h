@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+// The whole text must be a finite number: "12abc", "" and "nan" are not numbers.
+inline std::optional<double> parseNumberText(const juce::String& text)
+{
+    const auto chars = text.trim().toStdString();
+    if (chars.empty())
+        return std::nullopt;
+    try
+    {
+        size_t used = 0;
+        const double v = std::stod(chars, &used);
+        if (used != chars.size() || !std::isfinite(v))
+            return std::nullopt;
+        return v;
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,194 @@
+#include "OfflineRender.h"
+
+#include "ParameterSettings.h"
+#include "RenderError.h"
+#include "engine/DelayProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace
+{
+[[noreturn]] void fail(const juce::String& message)
+{
+    throw RenderError(message.toStdString());
+}
+
+// Reports the requested tempo, as a host's transport would.
+class FixedTempoPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit FixedTempoPlayHead(double tempo) : bpm(tempo) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(bpm);
+        info.setTimeInSamples(samplePosition);
+        info.setIsPlaying(true);
+        return info;
+    }
+
+    void advance(int numSamples) { samplePosition += numSamples; }
+
+private:
+    double bpm;
+    juce::int64 samplePosition = 0;
+};
+
+bool isSameFile(const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+    std::error_code error;
+    return b.exists() && std::filesystem::equivalent(a.getFullPathName().toStdString(),
+                                                     b.getFullPathName().toStdString(), error);
+}
+
+std::unique_ptr<juce::AudioFormatReader> openInput(const juce::File& input)
+{
+    if (!input.existsAsFile())
+        fail("input file not found: " + input.getFullPathName());
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(input));
+    if (reader == nullptr)
+        fail("cannot read " + input.getFullPathName() + ": not a readable WAV or AIFF file");
+    if (reader->numChannels < 1 || reader->numChannels > 2)
+        fail("input has " + juce::String(reader->numChannels) + " channels; only mono and stereo are supported");
+    if (reader->sampleRate <= 0.0)
+        fail("input has no valid sample rate: " + input.getFullPathName());
+    return reader;
+}
+
+void peakInto(float* peaks, const juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    for (int ch = 0; ch < buffer.getNumChannels() && ch < 2; ++ch)
+        peaks[ch] = juce::jmax(peaks[ch], buffer.getMagnitude(ch, 0, numSamples));
+}
+} // namespace
+
+RenderSummary renderFile(const RenderOptions& options, const std::function<void(double)>& progress)
+{
+    if (isSameFile(options.input, options.output))
+        fail("output is the input file; choose another output path");
+
+    auto reader = openInput(options.input);
+    const int channels = static_cast<int>(reader->numChannels);
+    const double sampleRate = reader->sampleRate;
+
+    DelayProcessor processor;
+    for (const auto& [id, value] : options.settings)
+        applyParameterSetting(processor.parameters, id, value);
+
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(set);
+    layout.outputBuses.add(set);
+    if (!processor.setBusesLayout(layout))
+        fail("the processor refused a " + juce::String(channels) + "-channel layout");
+
+    std::unique_ptr<FixedTempoPlayHead> playHead;
+    if (options.bpm)
+    {
+        playHead = std::make_unique<FixedTempoPlayHead>(*options.bpm);
+        processor.setPlayHead(playHead.get());
+    }
+
+    const auto outputDir = options.output.getParentDirectory();
+    if (!outputDir.isDirectory())
+        fail("cannot write output: folder does not exist: " + outputDir.getFullPathName());
+
+    juce::TemporaryFile temp(options.output);
+    auto stream = temp.getFile().createOutputStream();
+    if (stream == nullptr || stream->failedToOpen())
+        fail("cannot write output: " + options.output.getFullPathName());
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(stream.get(), sampleRate, static_cast<unsigned int>(channels), options.bits, {}, 0));
+    if (writer == nullptr)
+        fail("cannot write a " + juce::String(options.bits) + "-bit WAV file at " + juce::String(sampleRate) + " Hz");
+    stream.release(); // the writer owns it now
+
+    const int block = options.blockSize;
+    processor.setRateAndBufferSizeDetails(sampleRate, block);
+    processor.prepareToPlay(sampleRate, block);
+
+    RenderSummary summary;
+    summary.sampleRate = sampleRate;
+    summary.channels = channels;
+    summary.inputFrames = reader->lengthInSamples;
+
+    // An explicit tail is taken as given; ring-out stops early but never runs past the tail length.
+    const double tailSeconds = options.tailSeconds.value_or(processor.getTailLengthSeconds());
+    const auto maxTailFrames = static_cast<juce::int64>(std::ceil(tailSeconds * sampleRate));
+    const bool ringOut = !options.tailSeconds.has_value();
+    const double expectedFrames = static_cast<double>(summary.inputFrames + maxTailFrames);
+
+    juce::AudioBuffer<float> buffer(channels, block);
+    juce::MidiBuffer midi;
+    juce::int64 position = 0;
+    juce::int64 quietFrames = 0;
+    constexpr float quietLevel = 3.2e-5f; // about -90 dBFS
+
+    for (;;)
+    {
+        const juce::int64 inputLeft = summary.inputFrames - position;
+        const juce::int64 tailDone = std::max<juce::int64>(0, position - summary.inputFrames);
+        if (inputLeft <= 0 && tailDone >= maxTailFrames)
+            break;
+
+        // In ring-out mode, stop once the output stayed quiet for longer than the longest echo.
+        if (inputLeft <= 0 && ringOut)
+        {
+            const double echoSpan = processor.displayDelayMs.load() * 0.001 * 1.5 + 0.05;
+            if (static_cast<double>(quietFrames) > echoSpan * sampleRate)
+                break;
+        }
+
+        const auto n = static_cast<int>(inputLeft > 0 ? std::min<juce::int64>(block, inputLeft)
+                                                      : std::min<juce::int64>(block, maxTailFrames - tailDone));
+        buffer.setSize(channels, n, false, false, true);
+        buffer.clear();
+        if (inputLeft > 0)
+        {
+            if (!reader->read(&buffer, 0, n, position, true, true))
+                fail("reading the input failed at frame " + juce::String(position));
+            peakInto(summary.inputPeak, buffer, n);
+        }
+
+        processor.processBlock(buffer, midi);
+        if (playHead != nullptr)
+            playHead->advance(n);
+
+        peakInto(summary.outputPeak, buffer, n);
+        float blockPeak = 0.0f;
+        for (int ch = 0; ch < channels; ++ch)
+            blockPeak = juce::jmax(blockPeak, buffer.getMagnitude(ch, 0, n));
+        quietFrames = blockPeak < quietLevel ? quietFrames + n : 0;
+
+        if (!writer->writeFromAudioSampleBuffer(buffer, 0, n))
+            fail("writing the output failed (disk full?)");
+
+        position += n;
+        summary.outputFrames += n;
+        if (progress)
+            progress(juce::jmin(1.0, static_cast<double>(position) / juce::jmax(1.0, expectedFrames)));
+    }
+
+    writer.reset(); // flushes and closes the temporary file
+    if (!temp.overwriteTargetFileWithTemporary())
+        fail("cannot write output: " + options.output.getFullPathName());
+
+    if (progress)
+        progress(1.0);
+
+    summary.bpm = processor.displayBpm.load();
+    summary.delayMs = processor.displayDelayMs.load();
+    summary.onsetCount = processor.onsetCount.load();
+    return summary;
+}

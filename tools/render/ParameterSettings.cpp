@@ -1,0 +1,74 @@
+#include "ParameterSettings.h"
+
+#include "NumberText.h"
+#include "RenderError.h"
+#include "engine/Parameters.h"
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+[[noreturn]] void fail(const juce::String& message)
+{
+    throw RenderError(message.toStdString());
+}
+
+juce::String knownIds()
+{
+    juce::StringArray ids;
+    for (auto* id : paramIds::all)
+        ids.add(id);
+    return ids.joinIntoString(", ");
+}
+
+float choiceIndex(const juce::AudioParameterChoice& choice, const juce::String& id, const juce::String& text)
+{
+    const int byLabel = choice.choices.indexOf(text, true);
+    if (byLabel >= 0)
+        return static_cast<float>(byLabel);
+
+    const auto number = parseNumberText(text);
+    if (!number || *number != std::floor(*number) || *number < 0 || *number >= choice.choices.size())
+        fail("--set " + id + " takes an index 0-" + juce::String(choice.choices.size() - 1) + " or one of " +
+             choice.choices.joinIntoString(" ") + ", not '" + text + "'");
+    return static_cast<float>(*number);
+}
+
+float boolValue(const juce::String& id, const juce::String& text)
+{
+    const auto lower = text.toLowerCase();
+    if (lower == "1" || lower == "on" || lower == "true")
+        return 1.0f;
+    if (lower == "0" || lower == "off" || lower == "false")
+        return 0.0f;
+    fail("--set " + id + " takes 0 or 1, not '" + text + "'");
+}
+} // namespace
+
+void applyParameterSetting(juce::AudioProcessorValueTreeState& state, const juce::String& id,
+                           const juce::String& valueText)
+{
+    auto* parameter = state.getParameter(id);
+    if (parameter == nullptr)
+        fail("unknown parameter '" + id + "' (known: " + knownIds() + ")");
+
+    float plain = 0.0f;
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*>(parameter))
+        plain = choiceIndex(*choice, id, valueText);
+    else if (dynamic_cast<juce::AudioParameterBool*>(parameter) != nullptr)
+        plain = boolValue(id, valueText);
+    else
+    {
+        const auto range = parameter->getNormalisableRange();
+        const auto number = parseNumberText(valueText);
+        if (!number)
+            fail("--set " + id + " takes a number, not '" + valueText + "'");
+        if (*number < range.start || *number > range.end)
+            fail("--set " + id + " is out of range: " + valueText + " (allowed " + juce::String(range.start) + " to " +
+                 juce::String(range.end) + " " + parameter->getLabel() + ")");
+        plain = static_cast<float>(*number);
+    }
+
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(plain));
+}

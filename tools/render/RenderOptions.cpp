@@ -1,0 +1,83 @@
+#include "RenderOptions.h"
+
+#include "NumberText.h"
+#include "RenderError.h"
+
+#include <cmath>
+#include <string>
+
+const char* const renderUsage =
+    "usage: vesk-render INPUT OUTPUT [--set ID=VALUE]... [--bpm BPM] [--block N] [--tail SECONDS]\n"
+    "                   [--bits 16|24|32] [--json]\n";
+
+namespace
+{
+double requireNumber(const juce::String& option, const juce::String& text, double low, double high)
+{
+    const auto v = parseNumberText(text);
+    if (!v || *v < low || *v > high)
+        throw RenderError((option + " takes a number from " + juce::String(low) + " to " + juce::String(high) +
+                           ", not '" + text + "'")
+                              .toStdString());
+    return *v;
+}
+} // namespace
+
+RenderOptions parseRenderOptions(const juce::StringArray& args)
+{
+    RenderOptions options;
+    juce::StringArray positional;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        auto value = [&]() -> juce::String
+        {
+            if (i + 1 >= args.size())
+                throw RenderError((arg + " needs a value").toStdString());
+            return args[++i];
+        };
+
+        if (arg == "--set")
+        {
+            const auto setting = value();
+            if (!setting.containsChar('='))
+                throw RenderError(("--set takes ID=VALUE, not '" + setting + "'").toStdString());
+            options.settings.emplace_back(setting.upToFirstOccurrenceOf("=", false, false).trim(),
+                                          setting.fromFirstOccurrenceOf("=", false, false).trim());
+        }
+        else if (arg == "--bpm")
+            options.bpm = requireNumber(arg, value(), 1.0, 999.0);
+        else if (arg == "--block")
+        {
+            const auto text = value();
+            const double n = requireNumber(arg, text, 1.0, 65536.0);
+            if (n != std::floor(n))
+                throw RenderError(("--block takes a whole number of samples, not '" + text + "'").toStdString());
+            options.blockSize = static_cast<int>(n);
+        }
+        else if (arg == "--tail")
+            options.tailSeconds = requireNumber(arg, value(), 0.0, 3600.0);
+        else if (arg == "--bits")
+        {
+            const auto text = value();
+            if (text != "16" && text != "24" && text != "32")
+                throw RenderError(("--bits takes 16, 24 or 32, not '" + text + "'").toStdString());
+            options.bits = text.getIntValue();
+        }
+        else if (arg == "--json")
+            options.json = true;
+        else if (arg.startsWith("--"))
+            throw RenderError(("unknown option " + arg).toStdString());
+        else
+            positional.add(arg);
+    }
+
+    if (positional.size() != 2)
+        throw RenderError("expected an INPUT and an OUTPUT file");
+
+    auto resolve = [](const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile(path); };
+    options.input = resolve(positional[0]);
+    options.output = resolve(positional[1]);
+    return options;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct RenderOptions
+{
+    juce::File input;
+    juce::File output;
+    std::vector<std::pair<juce::String, juce::String>> settings; // ID, value text, in order given
+    std::optional<double> bpm;
+    int blockSize = 512;
+    std::optional<double> tailSeconds; // empty: ring out, at most the processor's tail length
+    int bits = 32;
+    bool json = false;
+};
+
+// Throws RenderError naming the faulty argument.
+RenderOptions parseRenderOptions(const juce::StringArray& args);
+
+extern const char* const renderUsage;

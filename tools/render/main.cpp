@@ -1,0 +1,72 @@
+// vesk-render: runs audio files through VESK without a DAW.
+#include "OfflineRender.h"
+#include "RenderError.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+namespace
+{
+void drawProgress(double fraction)
+{
+    constexpr int width = 40;
+    const int filled = static_cast<int>(fraction * width);
+    std::fprintf(stderr, "\r[%-*.*s] %3d%%", width, filled, "########################################",
+                 static_cast<int>(fraction * 100.0));
+    if (fraction >= 1.0)
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void printJson(const RenderSummary& s)
+{
+    auto f = [](float v) { return juce::String(v, 6); };
+    std::cout << "{\n"
+              << "  \"sample_rate\": " << s.sampleRate << ",\n"
+              << "  \"channels\": " << s.channels << ",\n"
+              << "  \"input_frames\": " << s.inputFrames << ",\n"
+              << "  \"output_frames\": " << s.outputFrames << ",\n"
+              << "  \"input_peak\": [" << f(s.inputPeak[0]) << ", " << f(s.inputPeak[1]) << "],\n"
+              << "  \"output_peak\": [" << f(s.outputPeak[0]) << ", " << f(s.outputPeak[1]) << "],\n"
+              << "  \"bpm\": " << f(s.bpm) << ",\n"
+              << "  \"delay_ms\": " << f(s.delayMs) << ",\n"
+              << "  \"onset_count\": " << s.onsetCount << "\n"
+              << "}" << std::endl;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add(juce::String::fromUTF8(argv[i]));
+
+    if (args.contains("--help") || args.contains("-h"))
+    {
+        std::cout << renderUsage;
+        return 0;
+    }
+
+    // The parameter state needs the framework's message machinery, even without a window.
+    const juce::ScopedJuceInitialiser_GUI framework;
+
+    try
+    {
+        const auto options = parseRenderOptions(args);
+        const bool showProgress = isatty(fileno(stderr)) != 0;
+        const auto summary = renderFile(options, showProgress ? drawProgress : std::function<void(double)>());
+        if (options.json)
+            printJson(summary);
+        return 0;
+    }
+    catch (const RenderError& e)
+    {
+        std::cerr << "vesk-render: " << e.what() << "\n";
+        if (args.isEmpty())
+            std::cerr << renderUsage;
+        return 2;
+    }
+}
