@@ -11,6 +11,8 @@ DelayProcessor::DelayProcessor()
             raw(paramIds::feedback), raw(paramIds::mix),     raw(paramIds::pingpong), raw(paramIds::lowcut),
             raw(paramIds::highcut), raw(paramIds::drive),    raw(paramIds::mod),    raw(paramIds::duck),
             raw(paramIds::width)};
+
+    loadMachineSettings();
 }
 
 DelayProcessor::~DelayProcessor() = default;

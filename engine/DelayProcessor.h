@@ -53,6 +53,11 @@ public:
     float uiScale = 1.0f;
     bool showTooltips = true;
 
+    // Fill the two members from the settings file (the constructor does, last), or write them
+    // to it, whole. Both live with the settings store.
+    void loadMachineSettings();
+    void saveMachineSettings();
+
     // Published for the editor by the audio thread, one 32-bit atomic each.
     std::atomic<float> inputPeaks[2]{{0.0f}, {0.0f}};
     std::atomic<float> outputPeaks[2]{{0.0f}, {0.0f}};
