@@ -1,0 +1,12 @@
+#pragma once
+
+// The drawing vocabulary of every painted surface.
+#include "look/EchoParticles.h"
+#include "look/HeatColour.h"
+#include "look/ImageCopies.h"
+#include "look/ImageTable.h"
+#include "look/LiteralDrawing.h"
+#include "look/Meters.h"
+#include "look/Palette.h"
+#include "look/Surfaces.h"
+#include "look/Text.h"

@@ -1,0 +1,40 @@
+#include "look/EchoParticles.h"
+
+#include "look/HeatColour.h"
+
+namespace suite
+{
+namespace
+{
+float remainingFraction(const EchoParticle& p)
+{
+    return juce::jlimit(0.0f, 1.0f, p.life / p.maxLife);
+}
+} // namespace
+
+float particleStrength(const EchoParticle& p)
+{
+    const float t = p.life / p.maxLife;
+    if (t < 0.0f)
+        return 0.0f;
+    const float limited = juce::jmin(t, 1.0f);
+    const float fade = limited > 0.85f ? (1.0f - limited) / 0.15f : 1.0f;
+    return limited * fade;
+}
+
+void drawEchoParticles(juce::Graphics& g, const std::vector<EchoParticle>& particles)
+{
+    for (const auto& p : particles)
+    {
+        const float t = remainingFraction(p);
+        const float a = particleStrength(p);
+
+        g.setGradientFill(juce::ColourGradient(heatColour(t * 0.45f + 0.55f).withAlpha(0.5f * a), p.x, p.y,
+                                               juce::Colours::transparentBlack, p.x + 4.0f * p.size, p.y, true));
+        g.fillEllipse(p.x - 4.0f * p.size, p.y - 4.0f * p.size, 8.0f * p.size, 8.0f * p.size);
+
+        g.setColour(juce::Colour(0xffffe0c0).withAlpha(a));
+        g.fillEllipse(p.x - 0.8f * p.size, p.y - 0.8f * p.size, 1.6f * p.size, 1.6f * p.size);
+    }
+}
+} // namespace suite

@@ -1,0 +1,133 @@
+#include "look/Surfaces.h"
+
+#include "look/ImageCopies.h"
+#include "look/ImageTable.h"
+#include "look/LiteralDrawing.h"
+#include "look/Palette.h"
+#include "look/Text.h"
+
+#include <cmath>
+
+namespace suite
+{
+void drawMetalOutline(juce::Graphics& g, juce::Rectangle<float> r, float cornerSize, float thickness)
+{
+    // Bright top edge, dark middle, a lighter band low down, dark bottom: lit from above.
+    juce::ColourGradient metal(juce::Colour(0xffd9d9dc), 0.0f, r.getY(), juce::Colour(0xff3a3a3e), 0.0f,
+                               r.getY() + r.getHeight(), false);
+    metal.addColour(0.18, juce::Colour(0xff77787c));
+    metal.addColour(0.55, juce::Colour(0xff2a2a2d));
+    metal.addColour(0.85, juce::Colour(0xff6d6e72));
+    g.setGradientFill(metal);
+    g.drawRoundedRectangle(r, cornerSize, thickness);
+}
+
+void drawEngravedLine(juce::Graphics& g, float x1, float x2, float y, float strength)
+{
+    const juce::Colour clear(0x00ffffff);
+    juce::ColourGradient line(clear, x1, y, clear, x2, y, false);
+    line.addColour(0.2, juce::Colour(0xff6d6e72).withAlpha(0.8f * strength));
+    line.addColour(0.5, juce::Colour(0xffbdbec2).withAlpha(strength));
+    line.addColour(0.8, juce::Colour(0xff6d6e72).withAlpha(0.8f * strength));
+    g.setGradientFill(line);
+    g.fillRect(juce::Rectangle<float>(x1, y, x2 - x1, 1.0f));
+
+    g.setColour(juce::Colours::black.withAlpha(0.6f * strength));
+    g.fillRect(juce::Rectangle<float>(x1 + 0.1f * (x2 - x1), y + 1.0f, 0.8f * (x2 - x1), 1.0f));
+}
+
+float veinsOpacity(float glow, double time)
+{
+    const auto s1 = static_cast<float>(std::sin(time * 3.1));
+    const auto s2 = static_cast<float>(std::sin(time * 1.7 + 0.5));
+    return juce::jlimit(0.0f, 1.0f, (s1 * 0.15f * s2 + 0.85f) * (std::pow(glow, 1.4f) * 0.72f) + 0.1f);
+}
+
+void drawBackground(juce::Graphics& g, juce::Rectangle<float> bounds, float glow, double time)
+{
+    g.fillAll(juce::Colours::black);
+    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
+    const auto darkening = juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 0.62f - 0.18f * glow));
+    const auto& stone = getImage(stoneImage);
+    if (isLiteralDrawing() || !stone.isValid())
+    {
+        g.setOpacity(1.0f);
+        drawImage(g, stone, bounds, juce::RectanglePlacement::fillDestination);
+        g.setColour(darkening);
+        g.fillRect(bounds);
+    }
+    else
+    {
+        // The opaque stone over black at the darkened opacity is the stone darkened: one pass
+        // over the window instead of two.
+        g.setOpacity(1.0f - darkening.getFloatAlpha());
+        drawImage(g, stone, bounds, juce::RectanglePlacement::fillDestination);
+    }
+
+    // The veins breathe with two slow sines and grow with the glow.
+    g.setOpacity(veinsOpacity(glow, time));
+    drawImage(g, getImage(veinsImage), bounds, juce::RectanglePlacement::fillDestination);
+    g.setOpacity(1.0f);
+
+    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(static_cast<juce::uint8>(128)), 0.0f, 0.0f,
+                                           juce::Colours::transparentBlack, 0.0f, 110.0f, false));
+    g.fillRect(juce::Rectangle<float>(bounds.getX(), bounds.getY(), bounds.getWidth(), 110.0f));
+}
+
+void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity)
+{
+    const float cx = r.getX() + r.getWidth() / 2.0f;
+    const float cy = r.getY() + r.getHeight() / 2.0f + 6.0f;
+    const float e = juce::jlimit(0.0f, 1.0f, (intensity - 0.1f) / 0.9f);
+    const float alpha = smoothStep(e) * 0.55f + 0.18f;
+
+    {
+        // A flat glow: a circle squashed to 0.36 of its height.
+        const juce::Graphics::ScopedSaveState save(g);
+        g.addTransform(juce::AffineTransform::scale(1.0f, 0.36f, cx, cy));
+        g.setGradientFill(juce::ColourGradient(accentColour.withAlpha(alpha), cx, cy, juce::Colours::transparentBlack,
+                                               cx + 170.0f, cy, true));
+        g.fillEllipse(cx - 170.0f, cy - 170.0f, 340.0f, 340.0f);
+    }
+
+    g.setOpacity(1.0f);
+    drawImage(g, getImage(logoImage), r, juce::RectanglePlacement::centred);
+}
+
+void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String& title, float glow)
+{
+    g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(115)));
+    g.fillRoundedRectangle(juce::Rectangle<float>(r.getX() - 1.0f, r.getY() + 2.0f, juce::jmax(r.getWidth() + 2.0f, 0.0f),
+                                                  juce::jmax(r.getHeight() + 2.0f, 0.0f)),
+                           8.0f);
+
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xe0141416), 0.0f, r.getY(), juce::Colour(0xf0080808), 0.0f,
+                                           r.getBottom(), false));
+    g.fillRoundedRectangle(r, 7.0f);
+
+    const float s = smoothStep(juce::jlimit(0.0f, 1.0f, (glow - 0.2f) / 0.8f));
+    if (s > 0.01f)
+    {
+        g.setColour(accentColour.withAlpha(0.35f * s));
+        g.drawRoundedRectangle(juce::Rectangle<float>(r.getX() + 2.5f, r.getY() + 2.5f, juce::jmax(r.getWidth() - 5.0f, 0.0f),
+                                                      juce::jmax(r.getHeight() - 5.0f, 0.0f)),
+                               5.5f, 1.0f);
+    }
+
+    drawMetalOutline(g, r, 7.0f, 1.2f);
+
+    if (title.isEmpty())
+        return;
+
+    const auto font = makeFont(13.0f, true, 0.14f);
+    g.setFont(font);
+    g.setColour(textColour);
+    g.drawText(title, juce::Rectangle<float>(r.getX() + 2.0f, r.getY() - 25.0f, r.getWidth(), 18.0f),
+               juce::Justification::centredLeft, true);
+
+    const float tw = textWidth(font, title);
+    g.setGradientFill(juce::ColourGradient(accentColour, r.getX() + 2.0f, 0.0f, accentColour.withAlpha(0.0f),
+                                           r.getX() + 2.0f + tw + 30.0f, 0.0f, false));
+    g.fillRect(juce::Rectangle<float>(r.getX() + 2.0f, r.getY() - 6.0f, tw + 30.0f, 1.5f));
+}
+} // namespace suite

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The shared surfaces: metal rims, engraved dividers, the stone background, the logo glow and the
+// recessed sections. Each sets the colour, fill, font and opacity it needs and leaves them so.
+namespace suite
+{
+void drawMetalOutline(juce::Graphics& g, juce::Rectangle<float> r, float cornerSize, float thickness);
+void drawEngravedLine(juce::Graphics& g, float x1, float x2, float y, float strength);
+void drawBackground(juce::Graphics& g, juce::Rectangle<float> bounds, float glow, double time);
+void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity);
+void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String& title, float glow);
+
+// The opacity of the veins layer of the background.
+float veinsOpacity(float glow, double time);
+
+// (3 - 2e) e^2: the smooth ramp of the glows.
+inline float smoothStep(float e)
+{
+    return (3.0f - 2.0f * e) * e * e;
+}
+} // namespace suite
