@@ -1,5 +1,7 @@
 #include "engine/DelayProcessor.h"
 
+#include "editor/DelayEditor.h"
+
 DelayProcessor::DelayProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
@@ -44,7 +46,7 @@ bool DelayProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* DelayProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new DelayEditor(*this);
 }
 
 bool DelayProcessor::hasEditor() const

@@ -1,7 +1,7 @@
 #include "ParameterSettings.h"
 
 #include "NumberText.h"
-#include "RenderError.h"
+#include "ToolError.h"
 #include "engine/Parameters.h"
 
 #include <cmath>
@@ -11,7 +11,7 @@ namespace
 {
 [[noreturn]] void fail(const juce::String& message)
 {
-    throw RenderError(message.toStdString());
+    throw ToolError(message.toStdString());
 }
 
 juce::String knownIds()

@@ -1,7 +1,7 @@
 #include "OfflineRender.h"
 
 #include "ParameterSettings.h"
-#include "RenderError.h"
+#include "ToolError.h"
 #include "engine/DelayProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -13,7 +13,7 @@ namespace
 {
 [[noreturn]] void fail(const juce::String& message)
 {
-    throw RenderError(message.toStdString());
+    throw ToolError(message.toStdString());
 }
 
 // Reports the requested tempo, as a host's transport would.

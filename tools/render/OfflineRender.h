@@ -18,5 +18,5 @@ struct RenderSummary
 };
 
 // Renders INPUT through a DelayProcessor into OUTPUT. Nothing is written to OUTPUT unless the whole
-// render succeeds: the file is made beside it and moved into place at the end. Throws RenderError.
+// render succeeds: the file is made beside it and moved into place at the end. Throws ToolError.
 RenderSummary renderFile(const RenderOptions& options, const std::function<void(double)>& progress);

@@ -1,7 +1,7 @@
 #include "RenderOptions.h"
 
 #include "NumberText.h"
-#include "RenderError.h"
+#include "ToolError.h"
 
 #include <cmath>
 #include <string>
@@ -16,7 +16,7 @@ double requireNumber(const juce::String& option, const juce::String& text, doubl
 {
     const auto v = parseNumberText(text);
     if (!v || *v < low || *v > high)
-        throw RenderError((option + " takes a number from " + juce::String(low) + " to " + juce::String(high) +
+        throw ToolError((option + " takes a number from " + juce::String(low) + " to " + juce::String(high) +
                            ", not '" + text + "'")
                               .toStdString());
     return *v;
@@ -34,7 +34,7 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
         auto value = [&]() -> juce::String
         {
             if (i + 1 >= args.size())
-                throw RenderError((arg + " needs a value").toStdString());
+                throw ToolError((arg + " needs a value").toStdString());
             return args[++i];
         };
 
@@ -42,7 +42,7 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
         {
             const auto setting = value();
             if (!setting.containsChar('='))
-                throw RenderError(("--set takes ID=VALUE, not '" + setting + "'").toStdString());
+                throw ToolError(("--set takes ID=VALUE, not '" + setting + "'").toStdString());
             options.settings.emplace_back(setting.upToFirstOccurrenceOf("=", false, false).trim(),
                                           setting.fromFirstOccurrenceOf("=", false, false).trim());
         }
@@ -53,7 +53,7 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
             const auto text = value();
             const double n = requireNumber(arg, text, 1.0, 65536.0);
             if (n != std::floor(n))
-                throw RenderError(("--block takes a whole number of samples, not '" + text + "'").toStdString());
+                throw ToolError(("--block takes a whole number of samples, not '" + text + "'").toStdString());
             options.blockSize = static_cast<int>(n);
         }
         else if (arg == "--tail")
@@ -62,19 +62,19 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
         {
             const auto text = value();
             if (text != "16" && text != "24" && text != "32")
-                throw RenderError(("--bits takes 16, 24 or 32, not '" + text + "'").toStdString());
+                throw ToolError(("--bits takes 16, 24 or 32, not '" + text + "'").toStdString());
             options.bits = text.getIntValue();
         }
         else if (arg == "--json")
             options.json = true;
         else if (arg.startsWith("--"))
-            throw RenderError(("unknown option " + arg).toStdString());
+            throw ToolError(("unknown option " + arg).toStdString());
         else
             positional.add(arg);
     }
 
     if (positional.size() != 2)
-        throw RenderError("expected an INPUT and an OUTPUT file");
+        throw ToolError("expected an INPUT and an OUTPUT file");
 
     auto resolve = [](const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile(path); };
     options.input = resolve(positional[0]);

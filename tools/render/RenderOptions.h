@@ -18,7 +18,7 @@ struct RenderOptions
     bool json = false;
 };
 
-// Throws RenderError naming the faulty argument.
+// Throws ToolError naming the faulty argument.
 RenderOptions parseRenderOptions(const juce::StringArray& args);
 
 extern const char* const renderUsage;

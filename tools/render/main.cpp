@@ -1,6 +1,6 @@
 // vesk-render: runs audio files through VESK without a DAW.
 #include "OfflineRender.h"
-#include "RenderError.h"
+#include "ToolError.h"
 
 #include <juce_events/juce_events.h>
 
@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
             printJson(summary);
         return 0;
     }
-    catch (const RenderError& e)
+    catch (const ToolError& e)
     {
         std::cerr << "vesk-render: " << e.what() << "\n";
         if (args.isEmpty())

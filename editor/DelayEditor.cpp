@@ -1,0 +1,187 @@
+#include "editor/DelayEditor.h"
+
+#include "editor/EditorLayout.h"
+#include "engine/DelayProcessor.h"
+
+namespace
+{
+struct KnobSpec
+{
+    const char* paramId;
+    const char* label;
+    const char* tooltip;
+    float centreX, centreY, radius;
+    bool big;
+};
+
+// Index 0 is TIME; paint, layout and the readouts walk the knobs in this order.
+const KnobSpec knobTable[DelayEditor::numKnobs] = {
+    {"time", "TIME", "Delay time: note values locked to the tempo (SYNC) or free milliseconds", 420, 510, 52, true},
+    {"offset", "OFFSET", "Right channel later or earlier than the left", 74, 548, 20, false},
+    {"feedback", "FEEDBACK", "How many repeats", 562, 478, 26, true},
+    {"mix", "MIX", "Level of the echoes", 562, 574, 17, false},
+    {"drive", "DRIVE", "Tape saturation on the repeats", 174, 548, 20, false},
+    {"mod", "MOD", "Wow and flutter: the echoes wobble like old tape", 274, 548, 20, false},
+    {"lowcut", "LOW CUT", "Each repeat gets thinner", 673, 548, 20, false},
+    {"highcut", "HIGH CUT", "Each repeat gets darker", 748, 548, 20, false},
+    {"duck", "DUCK", "Echoes step aside while you play and come back in the gaps", 823, 548, 20, false},
+    {"width", "WIDTH", "Stereo width of the echoes", 898, 548, 20, false},
+};
+
+constexpr float rotaryStart = 3.9269910f; // 5 pi / 4: a 270-degree sweep, the gap at the bottom
+constexpr float rotaryEnd = 8.6393800f;   // 11 pi / 4
+
+// A parameter's default in its own units, snapped to a legal value.
+double defaultValueOf(const juce::RangedAudioParameter& p)
+{
+    const auto& range = p.getNormalisableRange();
+    return range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, p.getDefaultValue())));
+}
+} // namespace
+
+DelayEditor::DelayEditor(DelayProcessor& owner)
+    : juce::AudioProcessorEditor(owner), delayProcessor(owner), settingsPanel(owner)
+{
+    setLookAndFeel(&panelLook);
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+        setUpKnob(i);
+    knobs[0].slider.onValueChange = [this] { repaint(); };
+    attachTimeKnob();
+
+    plaque.items = {"SYNC", "PING-PONG"};
+    plaque.isOn = [this](int segment) { return isSwitchOn(segment); };
+    plaque.onClick = [this](int segment) { toggleSwitch(segment); };
+    plaque.setTooltip("SYNC: TIME in note values locked to the host tempo, or free milliseconds.  "
+                      "PING-PONG: echoes bounce left and right");
+    plaque.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    addAndMakeVisible(plaque);
+
+    logoButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    logoButton.setTooltip("Menu: settings, reset and about");
+    logoButton.onClick = [this] { showLogoMenu(); };
+    addAndMakeVisible(logoButton);
+
+    for (veskui::OverlayPanel* panel : {static_cast<veskui::OverlayPanel*>(&settingsPanel),
+                                        static_cast<veskui::OverlayPanel*>(&aboutPanel)})
+    {
+        panel->onClose = [this] { hidePanels(); };
+        addChildComponent(*panel);
+    }
+    settingsPanel.onSettingsChanged = [this] { applyMachineSettings(); };
+
+    echo.start(delayProcessor.onsetCount.load());
+
+    setResizable(false, false);
+    applyMachineSettings();
+    startTimer(25);
+}
+
+DelayEditor::~DelayEditor()
+{
+    stopTimer();
+    for (auto& knob : knobs)
+        knob.slider.setLookAndFeel(nullptr);
+    setLookAndFeel(nullptr);
+}
+
+void DelayEditor::setUpKnob(size_t index)
+{
+    const auto& spec = knobTable[index];
+    auto& knob = knobs[index];
+    knob.paramId = spec.paramId;
+    knob.label = spec.label;
+    knob.centreX = spec.centreX;
+    knob.centreY = spec.centreY;
+    knob.radius = spec.radius;
+    knob.big = spec.big;
+
+    auto& slider = knob.slider;
+    slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+    slider.setRotaryParameters(rotaryStart, rotaryEnd, true);
+    slider.setLookAndFeel(&knobLook);
+    slider.setTooltip(spec.tooltip);
+    slider.getProperties().set("big", spec.big);
+    addAndMakeVisible(slider);
+
+    if (index == 0)
+        return; // TIME is bound by attachTimeKnob
+
+    auto& parameters = delayProcessor.parameters;
+    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameters, knob.paramId, slider);
+    if (auto* parameter = parameters.getParameter(knob.paramId))
+    {
+        slider.setDoubleClickReturnValue(true, defaultValueOf(*parameter), juce::ModifierKeys::altModifier);
+        if (knob.paramId == paramIds::offset)
+            slider.getProperties().set("origin", 0.5);
+    }
+    slider.onValueChange = [this] { repaint(); };
+}
+
+void DelayEditor::attachTimeKnob()
+{
+    syncShown = value(paramIds::sync) > 0.5f;
+    auto& knob = knobs[0];
+    knob.attachment.reset();
+
+    // In sync mode the knob steps through the note values, otherwise it turns over 1..2000 ms.
+    const char* id = syncShown ? paramIds::time : paramIds::timems;
+    auto& parameters = delayProcessor.parameters;
+    if (auto* parameter = parameters.getParameter(id))
+    {
+        knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameters, id, knob.slider);
+        knob.slider.setDoubleClickReturnValue(true, defaultValueOf(*parameter), juce::ModifierKeys::altModifier);
+    }
+    repaint();
+}
+
+bool DelayEditor::isSwitchOn(int segment) const
+{
+    return value(segment != 0 ? paramIds::pingpong : paramIds::sync) > 0.5f;
+}
+
+void DelayEditor::toggleSwitch(int segment)
+{
+    if (auto* parameter = delayProcessor.parameters.getParameter(segment != 0 ? paramIds::pingpong : paramIds::sync))
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost(parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+        parameter->endChangeGesture();
+    }
+    if (segment == 0)
+        attachTimeKnob(); // at once, without waiting for the timer
+    repaint();
+}
+
+void DelayEditor::parentHierarchyChanged()
+{
+    if (!rendererChosen)
+        rendererChosen = chooseRenderer();
+}
+
+bool DelayEditor::chooseRenderer()
+{
+    // Where a platform offers several engines (Windows: software and Direct2D), take the first
+    // that is not Direct2D; a single-engine platform is left as it is.
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return false;
+
+    const auto engines = peer->getAvailableRenderingEngines();
+    for (int i = 0; i < engines.size(); ++i)
+        if (!engines[i].contains("Direct2D"))
+        {
+            if (engines.size() > 1)
+                peer->setCurrentRenderingEngine(i);
+            break;
+        }
+    return true;
+}
+
+float DelayEditor::value(const char* paramId) const
+{
+    if (const auto* raw = delayProcessor.parameters.getRawParameterValue(paramId))
+        return raw->load();
+    return 0.0f;
+}

@@ -1,0 +1,81 @@
+// DelayEditor: the logo menu, the reset of all parameters and the hosting of the panels.
+#include "editor/DelayEditor.h"
+
+#include "engine/DelayProcessor.h"
+
+namespace
+{
+enum MenuItem
+{
+    settingsItem = 1,
+    resetItem = 3,
+    aboutItem = 4
+};
+} // namespace
+
+void DelayEditor::showLogoMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem(settingsItem, "Settings...");
+    menu.addSeparator();
+    menu.addItem(resetItem, "Reset all parameters");
+    menu.addSeparator();
+    menu.addItem(aboutItem, "About VESK...");
+
+    // Inside the editor, not as a desktop window, so that it stays in the host's plug-in window.
+    const auto options = juce::PopupMenu::Options().withTargetComponent(&logoButton).withParentComponent(this);
+    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<DelayEditor>(this)](int result)
+                       {
+                           if (safe != nullptr)
+                               safe->handleMenuResult(result);
+                       });
+}
+
+void DelayEditor::handleMenuResult(int itemId)
+{
+    switch (itemId)
+    {
+    case settingsItem:
+        settingsPanel.refreshFromSettings();
+        showPanel(settingsPanel);
+        break;
+    case resetItem:
+        resetAllParameters();
+        attachTimeKnob();
+        repaint();
+        break;
+    case aboutItem:
+        showPanel(aboutPanel);
+        break;
+    default:
+        break; // dismissed
+    }
+}
+
+void DelayEditor::resetAllParameters()
+{
+    // One gesture per parameter, so the host records each as its own automation change.
+    for (auto* parameter : delayProcessor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+        {
+            ranged->beginChangeGesture();
+            ranged->setValueNotifyingHost(ranged->getDefaultValue());
+            ranged->endChangeGesture();
+        }
+}
+
+void DelayEditor::showPanel(veskui::OverlayPanel& panel)
+{
+    settingsPanel.setVisible(&panel == &settingsPanel);
+    aboutPanel.setVisible(&panel == &aboutPanel);
+    panel.setBounds(getLocalBounds());
+    panel.toFront(true);
+    panel.grabKeyboardFocus(); // so that Escape reaches it
+}
+
+void DelayEditor::hidePanels()
+{
+    settingsPanel.setVisible(false);
+    aboutPanel.setVisible(false);
+    repaint();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The texts of the editor's live readouts: the value under each knob and the two lines of the
+// echo display's information box.
+namespace readouts
+{
+// The note label for a raw `time` value, or empty outside the list.
+juce::String noteLabel(float timeValue);
+
+// The value under a knob, by parameter ID. TIME shows the delay the engine applies, with the
+// note value in front while the knob is in sync mode.
+juce::String valueText(const juce::String& paramId, float value, bool syncShown, float displayDelayMs);
+
+juce::String delayLine(float displayDelayMs);
+juce::String tempoLine(bool syncShown, float timeValue, float displayBpm);
+} // namespace readouts

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What to picture: the editor in a given state after a number of timer ticks.
+struct SnapshotRequest
+{
+    float scale = 1.0f;
+    std::vector<std::pair<juce::String, juce::String>> settings; // parameter ID, value text
+    float peaks[4]{};                                             // published in L, in R, out L, out R
+    std::optional<float> bpm, delayMs;                            // published tempo and delay
+    std::vector<std::pair<int, float>> onsets;                    // tick, level
+    int ticks = 0;
+    juce::String panel;     // "", "settings" or "about"
+    bool menu = false;      // the logo menu open
+    bool hoverLogo = false; // the menu mark in its hovered colour
+};
+
+// Renders the editor offscreen, the same picture for the same request. Throws ToolError.
+juce::Image renderEditorSnapshot(const SnapshotRequest& request);

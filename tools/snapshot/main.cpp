@@ -1,0 +1,118 @@
+// vesk-snapshot: pictures the editor offscreen, no display needed, the same PNG for the same
+// arguments.
+#include "EditorSnapshot.h"
+#include "NumberText.h"
+#include "ToolError.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+const char* const usage =
+    "usage: vesk-snapshot OUTPUT.png [--scale S] [--set ID=VALUE]... [--peaks INL,INR,OUTL,OUTR]\n"
+    "                     [--bpm BPM] [--delay-ms MS] [--onset TICK:LEVEL]... [--ticks N]\n"
+    "                     [--panel settings|about] [--menu] [--hover-logo]\n";
+
+float number(const juce::String& option, const juce::String& text, float low, float high)
+{
+    const auto v = parseNumberText(text);
+    if (!v || *v < low || *v > high)
+        throw ToolError((option + " takes a number from " + juce::String(low) + " to " + juce::String(high) + ", not '" +
+                         text + "'")
+                            .toStdString());
+    return static_cast<float>(*v);
+}
+
+SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
+{
+    SnapshotRequest r;
+    juce::StringArray positional;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        auto next = [&]() -> juce::String
+        {
+            if (i + 1 >= args.size())
+                throw ToolError((arg + " needs a value").toStdString());
+            return args[++i];
+        };
+
+        if (arg == "--scale")
+            r.scale = number(arg, next(), 0.5f, 2.0f);
+        else if (arg == "--set")
+        {
+            const auto s = next();
+            r.settings.emplace_back(s.upToFirstOccurrenceOf("=", false, false), s.fromFirstOccurrenceOf("=", false, false));
+        }
+        else if (arg == "--peaks")
+        {
+            const auto parts = juce::StringArray::fromTokens(next(), ",", "");
+            if (parts.size() != 4)
+                throw ToolError("--peaks takes four levels: INL,INR,OUTL,OUTR");
+            for (int k = 0; k < 4; ++k)
+                r.peaks[k] = number(arg, parts[k], 0.0f, 4.0f);
+        }
+        else if (arg == "--bpm")
+            r.bpm = number(arg, next(), 20.5f, 998.0f);
+        else if (arg == "--delay-ms")
+            r.delayMs = number(arg, next(), 0.0f, 10000.0f);
+        else if (arg == "--onset")
+        {
+            const auto s = next();
+            r.onsets.emplace_back(static_cast<int>(number(arg, s.upToFirstOccurrenceOf(":", false, false), 0, 100000)),
+                                  number(arg, s.fromFirstOccurrenceOf(":", false, false), 0.0f, 4.0f));
+        }
+        else if (arg == "--ticks")
+            r.ticks = static_cast<int>(number(arg, next(), 0, 100000));
+        else if (arg == "--panel")
+            r.panel = next();
+        else if (arg == "--menu")
+            r.menu = true;
+        else if (arg == "--hover-logo")
+            r.hoverLogo = true;
+        else if (arg.startsWith("--"))
+            throw ToolError(("unknown option " + arg).toStdString());
+        else
+            positional.add(arg);
+    }
+    if (positional.size() != 1)
+        throw ToolError("expected one OUTPUT.png");
+    output = juce::File::getCurrentWorkingDirectory().getChildFile(positional[0]);
+    return r;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add(juce::String::fromUTF8(argv[i]));
+    if (args.contains("--help"))
+    {
+        std::cout << usage;
+        return 0;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI framework;
+    try
+    {
+        juce::File output;
+        const auto request = parse(args, output);
+        const auto image = renderEditorSnapshot(request);
+        output.deleteFile();
+        juce::FileOutputStream out(output);
+        juce::PNGImageFormat png;
+        if (!out.openedOk() || !png.writeImageToStream(image, out))
+            throw ToolError(("cannot write " + output.getFullPathName()).toStdString());
+        return 0;
+    }
+    catch (const ToolError& e)
+    {
+        std::cerr << "vesk-snapshot: " << e.what() << "\n";
+        if (args.isEmpty())
+            std::cerr << usage;
+        return 2;
+    }
+}
