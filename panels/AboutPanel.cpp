@@ -1,0 +1,71 @@
+#include "panels/AboutPanel.h"
+
+#include "look/Palette.h"
+#include "look/Surfaces.h"
+#include "look/Text.h"
+
+namespace veskui
+{
+const char* const AboutPanel::versionLine = "Stereo tape delay  -  version 1.0.0";
+const char* const AboutPanel::description = "Tempo sync or free time, offset, ping-pong, tape drive, wow and flutter, "
+                                            "ducking, filters and width. Made by Morv.";
+const char* const AboutPanel::legalNotice = "VESK is (c) 2026 Morv. All rights reserved.\n"
+                                            "VST is a registered trademark of Steinberg Media Technologies GmbH.\n"
+                                            "Audio Units is a trademark of Apple Inc.";
+
+AboutPanel::AboutPanel() : OverlayPanel("ABOUT", 500, 450)
+{
+}
+
+AboutPanel::~AboutPanel() = default;
+
+AboutPanel::Bands AboutPanel::bandsFor(juce::Rectangle<int> area)
+{
+    // Each band takes its height or what is left, so a small editor shrinks them from the bottom.
+    const auto a = area.toFloat();
+    float y = a.getY();
+    auto take = [&](float wanted)
+    {
+        const float h = juce::jmax(0.0f, juce::jmin(wanted, a.getBottom() - y));
+        const juce::Rectangle<float> band(a.getX(), y, a.getWidth(), h);
+        y += h;
+        return band;
+    };
+
+    Bands b;
+    b.logo = {a.getX() + static_cast<float>(area.getWidth() / 2) - 125.0f, a.getY() + 54.0f - 60.5f, 250.0f, 121.0f};
+    take(112.0f);
+    b.version = take(22.0f);
+    take(8.0f);
+    b.empty = take(22.0f);
+    b.dividerY = take(8.0f).getBottom();
+    take(14.0f);
+    b.description = take(44.0f);
+    take(6.0f);
+    b.legal = take(1.0e9f);
+    return b;
+}
+
+void AboutPanel::paintContent(juce::Graphics& g, juce::Rectangle<int> area)
+{
+    using namespace suite;
+    const auto b = bandsFor(area);
+
+    drawLogoGlow(g, b.logo, 0.45f);
+
+    g.setColour(midColour);
+    g.setFont(makeFont(13.0f, false, 0.0f));
+    g.drawFittedText(versionLine, b.version.toNearestInt(), juce::Justification::centred, 6);
+
+    drawEngravedLine(g, static_cast<float>(area.getX()) + 30.0f, static_cast<float>(area.getRight()) - 30.0f, b.dividerY,
+                     0.5f);
+
+    g.setColour(midColour);
+    g.setFont(makeFont(12.5f, false, 0.0f));
+    g.drawFittedText(description, b.description.toNearestInt(), juce::Justification::centred, 6);
+
+    g.setColour(dimColour.brighter(0.4f));
+    g.setFont(makeFont(11.0f, false, 0.0f));
+    g.drawFittedText(legalNotice, b.legal.toNearestInt(), juce::Justification::centredTop, 6);
+}
+} // namespace veskui

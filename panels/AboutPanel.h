@@ -1,0 +1,28 @@
+#pragma once
+
+#include "panels/OverlayPanel.h"
+
+namespace veskui
+{
+// What the product is: the logo, the version, a description and the legal notice.
+class AboutPanel : public OverlayPanel
+{
+public:
+    AboutPanel();
+    ~AboutPanel() override;
+
+    void paintContent(juce::Graphics& g, juce::Rectangle<int> area) override;
+
+    // The bands of the content area, top to bottom (for layout checks).
+    struct Bands
+    {
+        juce::Rectangle<float> logo, version, empty, description, legal;
+        float dividerY;
+    };
+    static Bands bandsFor(juce::Rectangle<int> area);
+
+    static const char* const versionLine;
+    static const char* const description;
+    static const char* const legalNotice;
+};
+} // namespace veskui
