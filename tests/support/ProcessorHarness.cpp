@@ -81,7 +81,8 @@ juce::AudioBuffer<float> sine(int channels, int length, double hz, double sample
     juce::AudioBuffer<float> b(channels, length);
     for (int i = 0; i < length; ++i)
     {
-        const auto v = level * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / sampleRate));
+        const auto v =
+            level * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / sampleRate));
         for (int ch = 0; ch < channels; ++ch)
             b.setSample(ch, i, v);
     }

@@ -49,7 +49,8 @@ private:
 
 // Signals.
 juce::AudioBuffer<float> silence(int channels, int length);
-juce::AudioBuffer<float> impulse(int channels, int length, int at = 0, float level = 1.0f, int onlyChannel = -1);
+juce::AudioBuffer<float> impulse(int channels, int length, int at = 0, float level = 1.0f,
+                                 int onlyChannel = -1);
 juce::AudioBuffer<float> sine(int channels, int length, double hz, double sampleRate, float level = 0.5f);
 
 // Index of the largest magnitude of `channel` within [from, to).

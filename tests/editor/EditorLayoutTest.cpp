@@ -1,0 +1,70 @@
+// The fixed layout: every child at its design position, the whole editor scaled as one.
+#include "support/EditorFixture.h"
+
+namespace
+{
+const juce::Rectangle<int> knobBounds[] = {
+    {357, 447, 126, 126}, {46, 520, 56, 56},  {528, 444, 68, 68}, {537, 549, 50, 50}, {146, 520, 56, 56},
+    {246, 520, 56, 56},   {645, 520, 56, 56}, {720, 520, 56, 56}, {795, 520, 56, 56}, {870, 520, 56, 56}};
+} // namespace
+
+using EditorLayout = EditorFixture;
+
+TEST_F(EditorLayout, ChildrenKeepTheirDesignPositionsAtEveryScale)
+{
+    for (const float scale : {1.0f, 1.5f, 0.75f})
+    {
+        processor.uiScale = scale;
+        auto& e = open();
+        SCOPED_TRACE(scale);
+        EXPECT_EQ(e.getWidth(), 960);
+        EXPECT_EQ(e.getHeight(), 640);
+        EXPECT_EQ(e.getBoundsInParent(),
+                  juce::Rectangle<int>(0, 0, juce::roundToInt(960 * scale), juce::roundToInt(640 * scale)))
+            << "the window is the design size times the scale";
+
+        for (int i = 0; i < DelayEditor::numKnobs; ++i)
+            EXPECT_EQ(e.getKnobSlider(i).getBounds(), knobBounds[i]) << e.getKnob(i).label;
+        EXPECT_EQ(e.getPlaque().getBounds(), juce::Rectangle<int>(360, 106, 240, 32));
+        EXPECT_EQ(e.getLogoButton().getBounds(), juce::Rectangle<int>(385, 4, 190, 92));
+        EXPECT_EQ(e.getSettingsPanel().getBounds(), e.getLocalBounds());
+        EXPECT_EQ(e.getAboutPanel().getBounds(), e.getLocalBounds());
+        EXPECT_FALSE(e.isResizable());
+    }
+}
+
+TEST_F(EditorLayout, ScaleFromTheSettingsIsClampedAndReappliedAtOnce)
+{
+    processor.uiScale = 3.0f;
+    auto& e = open();
+    EXPECT_EQ(e.getBoundsInParent().getWidth(), 1920);
+
+    processor.uiScale = 1.3f;
+    e.applyMachineSettings();
+    EXPECT_EQ(e.getBoundsInParent(), juce::Rectangle<int>(0, 0, 1248, 832));
+    EXPECT_EQ(e.getWidth(), 960);
+    EXPECT_EQ(e.getSettingsPanel().getBounds(), e.getLocalBounds());
+}
+
+TEST_F(EditorLayout, KnobsCarryTheirSizeAndOriginForTheLook)
+{
+    auto& e = open();
+    for (int i = 0; i < DelayEditor::numKnobs; ++i)
+    {
+        auto& knob = const_cast<DelayEditor::Knob&>(e.getKnob(i));
+        const auto& props = knob.slider.getProperties();
+        EXPECT_EQ(static_cast<bool>(props["big"]), knob.paramId == "time" || knob.paramId == "feedback")
+            << knob.label;
+        EXPECT_EQ(props.contains("origin"), knob.paramId == "offset") << knob.label;
+        EXPECT_EQ(knob.slider.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+        EXPECT_EQ(knob.slider.getTextBoxPosition(), juce::Slider::NoTextBox);
+        const auto rotary = knob.slider.getRotaryParameters();
+        EXPECT_FLOAT_EQ(rotary.startAngleRadians, 3.9269910f);
+        EXPECT_FLOAT_EQ(rotary.endAngleRadians, 8.6393800f);
+        EXPECT_TRUE(rotary.stopAtEnd);
+        EXPECT_TRUE(knob.slider.getTooltip().isNotEmpty());
+    }
+    EXPECT_DOUBLE_EQ(static_cast<double>(e.getKnob(1).slider.getProperties()["origin"]), 0.5);
+    EXPECT_FALSE(e.getSettingsPanel().isVisible());
+    EXPECT_FALSE(e.getAboutPanel().isVisible());
+}

@@ -1,0 +1,99 @@
+// The whole paint as the user sees it: probes where the drawing is fixed, and the fast drawing
+// against the literal one on a busy editor.
+#include "look/LiteralDrawing.h"
+#include "support/EditorFixture.h"
+#include "support/UiDriver.h"
+
+#include <algorithm>
+
+namespace
+{
+juce::Image snapshot(DelayEditor& e, float scale = 1.0f)
+{
+    return e.createComponentSnapshot(e.getLocalBounds(), true, scale);
+}
+
+// Mean and 99th percentile of the per-channel differences, in levels of 255.
+std::pair<double, int> difference(const juce::Image& a, const juce::Image& b)
+{
+    std::vector<int> d;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto pa = a.getPixelAt(x, y), pb = b.getPixelAt(x, y);
+            for (int c : {std::abs(pa.getRed() - pb.getRed()), std::abs(pa.getGreen() - pb.getGreen()),
+                          std::abs(pa.getBlue() - pb.getBlue())})
+                d.push_back(c);
+        }
+    double sum = 0;
+    for (int v : d)
+        sum += v;
+    std::sort(d.begin(), d.end());
+    return {sum / static_cast<double>(d.size()), d[d.size() * 99 / 100]};
+}
+} // namespace
+
+using EditorPaint = EditorFixture;
+
+TEST_F(EditorPaint, MenuMarkTurnsRedWhileTheMouseIsOverTheLogo)
+{
+    auto& e = open();
+    EXPECT_EQ(snapshot(e).getPixelAt(480, 94), juce::Colour(0xff828385));
+    e.getLogoButton().mouseEnter(ui::mouseEvent(e.getLogoButton(), {50, 50}));
+    EXPECT_EQ(snapshot(e).getPixelAt(480, 94), juce::Colour(0xffe8101c));
+    e.getLogoButton().mouseExit(ui::mouseEvent(e.getLogoButton(), {50, 50}));
+    EXPECT_EQ(snapshot(e).getPixelAt(480, 94), juce::Colour(0xff828385));
+}
+
+TEST_F(EditorPaint, TapeDiagramShowsOnlyTheRepeatsThatAreHeard)
+{
+    // At 300 ms the second repeat of the upper row stands at x 112, its bar from y 432 to 470.
+    auto barAt = [&](float feedback, bool pingPong)
+    {
+        setPlain("feedback", feedback);
+        setPlain("pingpong", pingPong ? 1.0f : 0.0f);
+        auto& e = open();
+        processor.displayDelayMs = 300.0f;
+        const auto image = snapshot(e);
+        const auto upper = image.getPixelAt(112, 450), lower = image.getPixelAt(112, 490);
+        return std::pair{upper.getRed() > upper.getGreen() + 60, lower.getRed() > lower.getGreen() + 60};
+    };
+    EXPECT_EQ(barAt(0.0f, false), std::pair(false, false)) << "feedback 0: only the first repeat";
+    EXPECT_EQ(barAt(100.0f, false), std::pair(true, true));
+    EXPECT_EQ(barAt(100.0f, true), std::pair(false, true)) << "ping-pong: even repeats on the lower row only";
+}
+
+TEST_F(EditorPaint, FastDrawingMatchesTheLiteralDrawingOnABusyEditor)
+{
+    setPlain("feedback", 80);
+    setPlain("pingpong", 1);
+    setPlain("mix", 45);
+    for (const float scale : {1.0f, 1.5f})
+    {
+        processor.uiScale = scale;
+        auto& e = open();
+        e.stopTimer();
+        processor.onsetLevel = 0.8f;
+        for (int tick = 0; tick < 30; ++tick)
+        {
+            if (tick == 0)
+                ++processor.onsetCount;
+            processor.inputPeaks[0] = processor.inputPeaks[1] = 0.5f;
+            processor.outputPeaks[0] = processor.outputPeaks[1] = 0.6f;
+            e.advanceAnimation(0.025f);
+        }
+        ASSERT_FALSE(e.getEchoAnimation().particles.empty());
+
+        const auto fast = snapshot(e, scale);
+        suite::setLiteralDrawing(true);
+        const auto literal = snapshot(e, scale);
+        suite::setLiteralDrawing(false);
+
+        const auto [mean, p99] = difference(fast, literal);
+        // Measured about 0.5 levels mean and 10 at the 99th percentile (of 255): the remaining
+        // differences are image edges on whole pixels and aliasing in the literal knob images.
+        EXPECT_LT(mean, 1.5) << scale;
+        EXPECT_LE(p99, 20) << scale;
+        std::cout << "scale " << scale << ": mean " << mean << ", 99th percentile " << p99 << "\n";
+    }
+}

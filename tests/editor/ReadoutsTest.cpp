@@ -1,0 +1,49 @@
+// The texts under the knobs and in the echo display's information box.
+#include "editor/Readouts.h"
+
+#include <gtest/gtest.h>
+
+TEST(Readouts, KnobValueTextsByParameter)
+{
+    const struct
+    {
+        const char* id;
+        float value;
+        const char* text;
+    } cases[] = {
+        {"offset", -0.4f, "0 %"},
+        {"offset", 0.6f, "+1 %"},
+        {"offset", -12.4f, "-12 %"},
+        {"offset", 12.0f, "+12 %"},
+        {"lowcut", 999.6f, "1000 Hz"},
+        {"lowcut", 1000.0f, "1.00 kHz"},
+        {"highcut", 10000.0f, "10.0 kHz"},
+        {"highcut", 7000.0f, "7.00 kHz"},
+        {"feedback", 40.0f, "40 %"},
+        {"mix", 30.5f, "30 %"},
+        {"drive", 99.5f, "100 %"},
+        {"width", 100.0f, "100 %"},
+        {"duck", 0.0f, "0 %"},
+        {"mod", 12.7f, "13 %"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readouts::valueText(c.id, c.value, true, 300.0f), c.text) << c.id << " " << c.value;
+}
+
+TEST(Readouts, TimeShowsTheEngineDelayWithTheNoteValueInSync)
+{
+    EXPECT_EQ(readouts::valueText("time", 6.0f, true, 375.0f), "1/8D   375 ms");
+    EXPECT_EQ(readouts::valueText("time", 6.0f, false, 300.0f), "300 ms");
+    EXPECT_EQ(readouts::valueText("time", 40.0f, true, 300.0f), "   300 ms") << "no label outside the list";
+    EXPECT_EQ(readouts::valueText("time", 6.0f, true, 299.5f), "1/8D   300 ms");
+}
+
+TEST(Readouts, EchoBoxLines)
+{
+    EXPECT_EQ(readouts::delayLine(374.6f), "375 ms");
+    EXPECT_EQ(readouts::tempoLine(true, 6.0f, 120.0f), "1/8D   120 BPM");
+    EXPECT_EQ(readouts::tempoLine(false, 6.0f, 120.0f), "FREE   120 BPM");
+    EXPECT_EQ(readouts::tempoLine(true, 11.0f, 119.5f), "1/1   120 BPM") << "halves go to even";
+    EXPECT_EQ(readouts::tempoLine(true, 11.0f, 120.5f), "1/1   120 BPM");
+    EXPECT_EQ(readouts::tempoLine(false, 0.0f, 150.0f), "FREE   150 BPM");
+}

@@ -1,0 +1,108 @@
+// The settings panel: what it shows, what it saves, and how the open editor follows.
+#include "settings/MachineSettings.h"
+#include "support/EditorFixture.h"
+#include "support/UiDriver.h"
+
+namespace
+{
+class SettingsPanel : public EditorFixture
+{
+protected:
+    void SetUp() override { getSettingsFile().deleteFile(); }
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        getSettingsFile().deleteFile();
+    }
+
+    veskui::SettingsPanel& openPanel(DelayEditor& e)
+    {
+        e.getSettingsPanel().refreshFromSettings();
+        e.getSettingsPanel().setVisible(true);
+        return e.getSettingsPanel();
+    }
+
+    juce::StringArray itemTexts(juce::ComboBox& box)
+    {
+        juce::StringArray texts;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            texts.add(box.getItemText(i));
+        return texts;
+    }
+};
+} // namespace
+
+TEST_F(SettingsPanel, OpeningShowsTheCurrentValuesAndWritesNothing)
+{
+    auto& e = openOnScreen();
+    auto& panel = openPanel(e);
+    EXPECT_EQ(panel.getWindowSizeBox().getSelectedId(), 100);
+    EXPECT_EQ(itemTexts(panel.getWindowSizeBox()),
+              juce::StringArray({"75 %", "90 %", "100 %", "115 %", "130 %", "150 %"}));
+    EXPECT_TRUE(panel.getTooltipsToggle().getToggleState());
+    ui::pumpMessages();
+    EXPECT_FALSE(getSettingsFile().exists());
+}
+
+TEST_F(SettingsPanel, ChoosingAWindowSizeSavesOnceAndRescalesTheEditor)
+{
+    processor.showTooltips = false;
+    auto& e = openOnScreen();
+    auto& panel = openPanel(e);
+    auto& box = panel.getWindowSizeBox();
+
+    int changes = 0;
+    const auto reapply = panel.onSettingsChanged;
+    panel.onSettingsChanged = [&]
+    {
+        ++changes;
+        reapply();
+    };
+
+    box.keyPressed(juce::KeyPress(juce::KeyPress::downKey)); // 115 %
+    box.keyPressed(juce::KeyPress(juce::KeyPress::downKey)); // 130 %
+    ui::pumpMessages();
+
+    EXPECT_FLOAT_EQ(processor.uiScale, 1.3f);
+    EXPECT_EQ(changes, 1) << "one save for the settled choice";
+    const auto xml = juce::parseXML(getSettingsFile());
+    ASSERT_NE(xml, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<float>(xml->getDoubleAttribute("uiScale")), 1.3f);
+    EXPECT_EQ(xml->getStringAttribute("showTooltips"), "0") << "with the current tooltip state";
+    EXPECT_FLOAT_EQ(e.getTransform().mat00, 1.3f);
+    EXPECT_EQ(juce::roundToInt(960.0f * e.getTransform().mat00), 1248);
+    EXPECT_EQ(juce::roundToInt(640.0f * e.getTransform().mat11), 832);
+    EXPECT_EQ(panel.getBounds(), e.getLocalBounds()) << "the panel still covers the editor";
+}
+
+TEST_F(SettingsPanel, TheToggleSavesTheScaleWithTheNewTooltipState)
+{
+    processor.uiScale = 0.75f;
+    auto& e = openOnScreen();
+    auto& panel = openPanel(e);
+    panel.getTooltipsToggle().triggerClick();
+    ui::pumpMessages();
+
+    EXPECT_FALSE(processor.showTooltips);
+    EXPECT_EQ(getSettingsFile().loadFileAsString(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VESKSETTINGS uiScale=\"0.75\" "
+              "showTooltips=\"0\"/>\r\n");
+
+    DelayProcessor next; // a new instance picks it up
+    EXPECT_FLOAT_EQ(next.uiScale, 0.75f);
+    EXPECT_FALSE(next.showTooltips);
+}
+
+TEST_F(SettingsPanel, AHandEditedScaleIsOfferedAsASeventhChoice)
+{
+    getDataDirectory();
+    getSettingsFile().replaceWithText(R"(<VESKSETTINGS uiScale="1.2" showTooltips="1"/>)");
+    DelayProcessor loaded;
+    std::unique_ptr<juce::AudioProcessorEditor> created(loaded.createEditor());
+    auto& e = dynamic_cast<DelayEditor&>(*created);
+    auto& box = openPanel(e).getWindowSizeBox();
+    EXPECT_EQ(box.getNumItems(), 7);
+    EXPECT_EQ(box.getItemText(6), "120 %");
+    EXPECT_EQ(box.getSelectedId(), 120);
+    EXPECT_EQ(juce::roundToInt(960.0f * e.getTransform().mat00), 1152);
+}
