@@ -21,6 +21,7 @@ void DelayEditor::showLogoMenu()
     menu.addItem(resetItem, "Reset all parameters");
     menu.addSeparator();
     menu.addItem(aboutItem, "About VESK...");
+    menu.setLookAndFeel(&panelLook); // the framework would give a parented menu its default look
 
     // Inside the editor, not as a desktop window, so that it stays in the host's plug-in window.
     const auto options = juce::PopupMenu::Options().withTargetComponent(&logoButton).withParentComponent(this);

@@ -65,6 +65,7 @@ TEST_F(LogoMenu, OpensUnderTheLogoWithItsItemsInOrder)
     auto* menu = findMenu(e);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getParentComponent(), &e) << "a child of the editor, not a desktop window";
+    EXPECT_EQ(&menu->getLookAndFeel(), &e.getLookAndFeel()) << "drawn in the panel look";
     EXPECT_EQ(menuItems(*menu),
               juce::StringArray({"Settings...", "", "Reset all parameters", "", "About VESK..."}));
     EXPECT_GE(menu->getY(), 92) << "below the logo";

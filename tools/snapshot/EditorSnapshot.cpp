@@ -91,6 +91,8 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
 
     if (request.menu)
     {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            throw ToolError("--menu needs a display (run it under xvfb-run)");
         editor->getLogoButton().onClick();
     }
 
