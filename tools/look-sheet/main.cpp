@@ -1,6 +1,8 @@
 // vesk-look-sheet: renders every widget in its states into one PNG, no display needed.
 #include "LookSheet.h"
 
+#include "Headless.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
@@ -12,6 +14,7 @@ int main(int argc, char* argv[])
         std::cerr << "usage: vesk-look-sheet OUTPUT.png [SCALE]\n";
         return 2;
     }
+    stayHeadlessWithoutDisplay();
     const juce::ScopedJuceInitialiser_GUI framework;
     const float scale = argc == 3 ? juce::String(argv[2]).getFloatValue() : 1.0f;
     if (scale < 0.25f || scale > 4.0f)

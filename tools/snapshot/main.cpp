@@ -4,6 +4,8 @@
 #include "NumberText.h"
 #include "ToolError.h"
 
+#include "Headless.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
@@ -95,6 +97,7 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    stayHeadlessWithoutDisplay();
     const juce::ScopedJuceInitialiser_GUI framework;
     try
     {

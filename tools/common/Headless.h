@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdlib>
+
+// The picture tools work without a display. With DISPLAY unset the framework would still try
+// ":0", which may be somebody else's server; make sure it finds none instead.
+inline void stayHeadlessWithoutDisplay()
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        setenv("DISPLAY", ":99999", 1);
+}
