@@ -16,7 +16,7 @@ namespace
 // The banner behind the echoes, decoded once per process.
 const juce::Image& corridorImage()
 {
-    static const juce::Image image = juce::ImageCache::getFromMemory(BinaryData::corridor_png, BinaryData::corridor_pngSize);
+    static const juce::Image image = decodeResource(BinaryData::corridor_png, BinaryData::corridor_pngSize);
     return image;
 }
 

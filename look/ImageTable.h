@@ -16,4 +16,7 @@ enum ImageIndex
 };
 
 const juce::Image& getImage(int index);
+
+// Decodes one embedded image (for the images kept outside the table).
+juce::Image decodeResource(const char* data, int size);
 } // namespace suite

@@ -1,23 +1,21 @@
 #pragma once
 
+#include "ChildGroup.h"
+
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 // A private X server (Xvfb) for tests that need a display: it picks a free display number
 // itself, so parallel test processes never clash, and it is stopped with this object.
 class VirtualDisplay
 {
 public:
-    VirtualDisplay();
-    ~VirtualDisplay();
+    explicit VirtualDisplay(const juce::File& log = juce::File("/dev/null"));
 
     bool isRunning() const { return !name.empty(); }
     const std::string& getName() const { return name; } // ":N"
 
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
 private:
-    pid_t pid = -1;
+    std::unique_ptr<ChildGroup> server;
     std::string name;
 };

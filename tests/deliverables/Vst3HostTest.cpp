@@ -1,0 +1,338 @@
+// VESK.vst3 as a DAW meets it: loaded from the build tree by a console host on JUCE's VST3 hosting
+// code, in a process of its own, and compared with a DelayProcessor in this process.
+#include "HostProcess.h"
+#include "support/VirtualDisplay.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace
+{
+constexpr juce::uint32 bypassId = 0x62797073; // 'byps'
+
+const juce::var& parameterList(const juce::var& description)
+{
+    return description["parameters"];
+}
+
+class TempFolder
+{
+public:
+    TempFolder() { folder.createDirectory(); }
+    ~TempFolder() { folder.deleteRecursively(); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    juce::File file(const char* name) const { return folder.getChildFile(name); }
+
+private:
+    juce::File folder = juce::File::createTempFile("vesk-host-test");
+};
+
+void writeFloatWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+{
+    auto stream = file.createOutputStream();
+    ASSERT_NE(stream, nullptr);
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
+        stream.get(), rate, static_cast<unsigned int>(audio.getNumChannels()), 32, {}, 0));
+    ASSERT_NE(writer, nullptr);
+    stream.release(); // the writer owns it
+    writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+}
+
+juce::AudioBuffer<float> readWav(const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        wav.createReaderFor(file.createInputStream().release(), true));
+    juce::AudioBuffer<float> audio;
+    if (reader != nullptr)
+    {
+        audio.setSize(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
+        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+    }
+    return audio;
+}
+
+// Decaying noise bursts with silence between them: every stage of the delay has something to do.
+juce::AudioBuffer<float> bursts(int channels, int length)
+{
+    juce::Random random(31);
+    auto audio = silence(channels, length);
+    for (int start = 0; start + 3000 < length; start += 11000)
+        for (int i = 0; i < 3000; ++i)
+            for (int ch = 0; ch < channels; ++ch)
+                audio.setSample(ch, start + i, (random.nextFloat() * 1.6f - 0.8f) * (1.0f - i / 3000.0f));
+    return audio;
+}
+
+juce::String normalisedText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+// "--set NAME=VALUE" for the host: the name it shows and the normalised value of `plain`, both
+// taken from the processor's own parameter.
+juce::StringArray setArguments(const DelayProcessor& processor, const char* id, float plain)
+{
+    auto* parameter = processor.parameters.getParameter(id);
+    return {"--set", parameter->getName(1024) + "=" + normalisedText(parameter->convertTo0to1(plain))};
+}
+
+struct Setting
+{
+    const char* id;
+    float plain;
+};
+} // namespace
+
+TEST(Vst3Host, SeesVeskByMorvAsADelayEffectWithOneNamedProgramAndATenSecondTail)
+{
+    const auto run = runHost({"describe", VESK_VST3_BUNDLE});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& d = run.json;
+    EXPECT_EQ(d["name"].toString(), "VESK");
+    EXPECT_EQ(d["instance_name"].toString(), "VESK");
+    EXPECT_EQ(d["vendor"].toString(), "Morv");
+    EXPECT_EQ(d["version"].toString(), "1.0.0");
+    EXPECT_EQ(d["category"].toString(), "Fx|Delay");
+    EXPECT_EQ(d["format"].toString(), "VST3");
+    EXPECT_FALSE(static_cast<bool>(d["is_instrument"]));
+    EXPECT_FALSE(static_cast<bool>(d["accepts_midi"]));
+    EXPECT_FALSE(static_cast<bool>(d["produces_midi"]));
+    EXPECT_TRUE(static_cast<bool>(d["has_editor"]));
+    EXPECT_EQ(static_cast<int>(d["input_channels"]), 2);
+    EXPECT_EQ(static_cast<int>(d["output_channels"]), 2);
+    EXPECT_EQ(static_cast<double>(d["tail_seconds"]), 10.0);
+    EXPECT_EQ(static_cast<int>(d["latency_samples"]), 0);
+
+    // The program list a host reads from the plug-in's units: one list, one named program.
+    const auto* lists = d["unit_program_lists"].getArray();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_EQ(lists->size(), 1);
+    EXPECT_EQ(strings(lists->getReference(0)["programs"]), juce::StringArray{"Default"});
+
+    EXPECT_EQ(strings(d["assertions"]), juce::StringArray());
+}
+
+TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypass)
+{
+    const auto run = runHost({"describe", VESK_VST3_BUNDLE});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto* hosted = parameterList(run.json).getArray();
+    ASSERT_NE(hosted, nullptr);
+
+    DelayProcessor processor;
+    const auto& own = processor.getParameters();
+    ASSERT_EQ(own.size(), 13);
+    ASSERT_EQ(hosted->size(), 14);
+
+    juce::StringArray ids;
+    for (int i = 0; i < own.size(); ++i)
+    {
+        const auto& h = hosted->getReference(i);
+        const auto* p = own[i];
+        SCOPED_TRACE(p->getName(1024));
+        EXPECT_EQ(h["name"].toString(), p->getName(1024));
+        EXPECT_EQ(h["label"].toString(), p->getLabel());
+        EXPECT_EQ(static_cast<float>(static_cast<double>(h["default"])), p->getDefaultValue());
+        EXPECT_EQ(h["default_text"].toString(), p->getText(p->getDefaultValue(), 1024));
+        EXPECT_EQ(static_cast<int>(h["steps"]), p->getNumSteps());
+        EXPECT_EQ(static_cast<bool>(h["discrete"]), p->isDiscrete());
+        EXPECT_TRUE(static_cast<bool>(h["automatable"]));
+        ids.addIfNotAlreadyThere(h["id"].toString());
+    }
+
+    // The wrapper's own bypass comes last, under its fixed ID; the processor has none of its own.
+    const auto& bypass = hosted->getReference(13);
+    EXPECT_EQ(processor.getBypassParameter(), nullptr);
+    EXPECT_EQ(static_cast<int>(run.json["bypass_index"]), 13);
+    EXPECT_EQ(bypass["name"].toString(), "Bypass");
+    EXPECT_EQ(bypass["id"].toString(), juce::String(bypassId));
+    EXPECT_EQ(static_cast<double>(bypass["default"]), 0.0);
+    EXPECT_EQ(static_cast<int>(bypass["steps"]), 2);
+    EXPECT_TRUE(static_cast<bool>(bypass["automatable"]));
+    ids.addIfNotAlreadyThere(bypass["id"].toString());
+    EXPECT_EQ(ids.size(), 14) << "parameter IDs must be unique";
+}
+
+TEST(Vst3Host, AcceptsMonoAndStereoAndRefusesEveryOtherLayout)
+{
+    const auto run = runHost({"describe", VESK_VST3_BUNDLE});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto* layouts = run.json["layouts"].getArray();
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_EQ(layouts->size(), 25);
+
+    DelayProcessor processor;
+    juce::StringArray accepted;
+    for (const auto& entry : *layouts)
+    {
+        const auto in = juce::AudioChannelSet::fromAbbreviatedString(entry["in"].toString());
+        const auto out = juce::AudioChannelSet::fromAbbreviatedString(entry["out"].toString());
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add(in);
+        layout.outputBuses.add(out);
+        const bool supported = entry["supported"];
+        SCOPED_TRACE(in.getDescription() + " -> " + out.getDescription());
+        EXPECT_EQ(supported, processor.checkBusesLayoutSupported(layout));
+        if (supported)
+            accepted.add(in.getDescription() + " -> " + out.getDescription());
+    }
+    EXPECT_EQ(accepted, (juce::StringArray{"Mono -> Mono", "Stereo -> Stereo"}));
+}
+
+namespace
+{
+struct ProcessCase
+{
+    const char* name;
+    int channels;
+    double rate;
+    int block;
+    std::optional<double> bpm;
+    std::vector<Setting> settings;
+    bool bypassed = false;
+};
+
+void PrintTo(const ProcessCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+} // namespace
+
+class Vst3HostProcessing : public testing::TestWithParam<ProcessCase>
+{
+};
+
+TEST_P(Vst3HostProcessing, GivesTheSamplesOfTheProcessorInProcess)
+{
+    const auto& c = GetParam();
+    const TempFolder temp;
+    const auto input = bursts(c.channels, static_cast<int>(c.rate * 1.5));
+    writeFloatWav(temp.file("in.wav"), input, c.rate);
+
+    ProcessorHarness harness(c.channels);
+    juce::StringArray args{"process",
+                           VESK_VST3_BUNDLE,
+                           temp.file("in.wav").getFullPathName(),
+                           temp.file("out.wav").getFullPathName(),
+                           "--block",
+                           juce::String(c.block)};
+    if (c.bpm)
+    {
+        args.addArray({"--bpm", juce::String(*c.bpm)});
+        harness.setTempo(*c.bpm);
+    }
+    // The host hands its values over with the first block after preparing; so does the harness.
+    harness.prepare(c.rate, c.block);
+    for (const auto& s : c.settings)
+    {
+        args.addArray(setArguments(harness.processor, s.id, s.plain));
+        harness.set(s.id, s.plain);
+    }
+    if (c.bypassed)
+        args.addArray({"--set", "Bypass=1"});
+
+    const auto run = runHost(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(strings(run.json["assertions"]), juce::StringArray());
+
+    const auto expected = c.bypassed ? input : harness.run(input);
+    const auto output = readWav(temp.file("out.wav"));
+    ASSERT_EQ(output.getNumChannels(), c.channels);
+    ASSERT_EQ(output.getNumSamples(), expected.getNumSamples());
+    for (int ch = 0; ch < c.channels; ++ch)
+        for (int i = 0; i < expected.getNumSamples(); ++i)
+            ASSERT_EQ(output.getSample(ch, i), expected.getSample(ch, i))
+                << "channel " << ch << ", sample " << i;
+}
+
+const ProcessCase processCases[] = {
+    {"StereoAtDefaults", 2, 48000.0, 512, std::nullopt, {}},
+    {"StereoFreeTimeWithEveryColour",
+     2,
+     48000.0,
+     256,
+     std::nullopt,
+     {{paramIds::sync, 0.0f},
+      {paramIds::timems, 123.4f},
+      {paramIds::offset, -20.0f},
+      {paramIds::feedback, 75.0f},
+      {paramIds::mix, 45.0f},
+      {paramIds::pingpong, 1.0f},
+      {paramIds::lowcut, 300.0f},
+      {paramIds::highcut, 5000.0f},
+      {paramIds::drive, 40.0f},
+      {paramIds::mod, 60.0f},
+      {paramIds::duck, 30.0f},
+      {paramIds::width, 60.0f}}},
+    {"MonoSyncedToTheHostTempo",
+     1,
+     44100.0,
+     480,
+     133.0,
+     {{paramIds::time, 3.0f}, {paramIds::feedback, 60.0f}}},
+    {"BypassedByTheFrameworkParameter", 2, 48000.0, 512, std::nullopt, {{paramIds::feedback, 90.0f}}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Vst3HostProcessing, testing::ValuesIn(processCases),
+                         [](const testing::TestParamInfo<ProcessCase>& test)
+                         { return std::string(test.param.name); });
+
+TEST(Vst3Host, StateSavedThroughTheHostGivesANewInstanceTheSameValues)
+{
+    const std::vector<Setting> settings{
+        {paramIds::sync, 0.0f},     {paramIds::time, 9.0f},      {paramIds::timems, 777.7f},
+        {paramIds::offset, 12.5f},  {paramIds::feedback, 63.0f}, {paramIds::mix, 55.0f},
+        {paramIds::pingpong, 1.0f}, {paramIds::lowcut, 250.0f},  {paramIds::highcut, 4321.0f},
+        {paramIds::drive, 20.0f},   {paramIds::mod, 35.0f},      {paramIds::duck, 45.0f},
+        {paramIds::width, 70.0f}};
+    DelayProcessor processor;
+    juce::StringArray args{"state-roundtrip", VESK_VST3_BUNDLE, "--set", "Bypass=1"};
+    for (const auto& s : settings)
+        args.addArray(setArguments(processor, s.id, s.plain));
+
+    const auto run = runHost(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(strings(run.json["assertions"]), juce::StringArray());
+    const auto* saved = run.json["saved"].getArray();
+    const auto* loaded = run.json["loaded"].getArray();
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(saved->size(), 14);
+    ASSERT_EQ(loaded->size(), 14);
+
+    for (size_t i = 0; i < settings.size(); ++i)
+    {
+        auto* p = processor.parameters.getParameter(settings[i].id);
+        const auto& before = saved->getReference(static_cast<int>(i));
+        const auto& after = loaded->getReference(static_cast<int>(i));
+        SCOPED_TRACE(p->getName(1024));
+        ASSERT_EQ(before["name"].toString(), p->getName(1024));
+        const auto wanted = p->convertTo0to1(settings[i].plain);
+        EXPECT_NE(wanted, p->getDefaultValue()) << "every value must differ from its default";
+        // The state holds plain values; back in normalised form they may move by a rounding step.
+        EXPECT_NEAR(static_cast<double>(after["value"]), wanted, 1e-6);
+    }
+    EXPECT_EQ(loaded->getReference(13)["name"].toString(), "Bypass");
+    EXPECT_EQ(static_cast<double>(loaded->getReference(13)["value"]), 1.0);
+}
+
+TEST(Vst3Host, OpensTheEditorInAWindowAndClosesItWithoutAssertions)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    const auto run = runHost({"editor", VESK_VST3_BUNDLE, "1500"}, {"DISPLAY=" + juce::String(display.getName())});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(static_cast<int>(run.json["width"]), 960);
+    EXPECT_EQ(static_cast<int>(run.json["height"]), 640);
+    EXPECT_TRUE(static_cast<bool>(run.json["showing"]));
+    EXPECT_EQ(strings(run.json["assertions"]), juce::StringArray()) << run.output;
+}

@@ -1,0 +1,248 @@
+// The built VESK.so as a host's module loader meets it: opened by hand, entry points called by
+// name, factory and class table read through the VST3 interfaces. Nothing of JUCE is linked here,
+// so only what the module itself exports is seen.
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/vsttypes.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Steinberg::IPluginFactory;
+
+using ModuleEntryFunction = bool (*)(void*);
+using ModuleExitFunction = bool (*)();
+using GetFactoryFunction = IPluginFactory* (*)();
+
+constexpr std::uint32_t manufacturerCode = 0x4D6F7276; // 'Morv'
+constexpr std::uint32_t pluginCode = 0x5665736B;       // 'Vesk'
+
+using ClassId = std::array<unsigned char, 16>;
+
+// The SDK's inline-UID rule off Windows: each word with its most significant byte first.
+ClassId classIdFromWords(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4)
+{
+    ClassId id{};
+    const std::uint32_t words[] = {w1, w2, w3, w4};
+    for (size_t w = 0; w < 4; ++w)
+        for (size_t b = 0; b < 4; ++b)
+            id[w * 4 + b] = static_cast<unsigned char>(words[w] >> (24 - 8 * b));
+    return id;
+}
+
+ClassId classIdOf(const Steinberg::TUID cid)
+{
+    ClassId id{};
+    std::memcpy(id.data(), cid, id.size());
+    return id;
+}
+
+std::u16string utf16(const Steinberg::char16* text)
+{
+    std::u16string s;
+    for (; *text != 0; ++text)
+        s += static_cast<char16_t>(*text);
+    return s;
+}
+
+std::u16string utf16(const char* ascii)
+{
+    return {ascii, ascii + std::strlen(ascii)};
+}
+
+struct ExpectedClass
+{
+    const char* category;
+    std::uint32_t secondWord;
+    const char* subCategories;
+};
+
+// The classes the framework's wrapper registers, in its order.
+const std::vector<ExpectedClass> expectedClasses
+{
+    {kVstAudioEffectClass, 0x9182FAEB, "Fx|Delay"}, {kVstComponentControllerClass, 0x1234ABCD, "Fx|Delay"},
+#if JUCE_MAJOR_VERSION >= 8
+        {"Plugin Compatibility Class", 0xC0DEF00D, ""},
+#endif
+};
+
+class Vst3Module : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        handle = dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        moduleEntry = reinterpret_cast<ModuleEntryFunction>(dlsym(handle, "ModuleEntry"));
+        moduleExit = reinterpret_cast<ModuleExitFunction>(dlsym(handle, "ModuleExit"));
+        getFactory = reinterpret_cast<GetFactoryFunction>(dlsym(handle, "GetPluginFactory"));
+        ASSERT_NE(moduleEntry, nullptr);
+        ASSERT_NE(moduleExit, nullptr);
+        ASSERT_NE(getFactory, nullptr);
+        ASSERT_TRUE(moduleEntry(handle));
+        entered = true;
+    }
+
+    void TearDown() override
+    {
+        if (entered)
+        {
+            EXPECT_TRUE(moduleExit());
+        }
+        if (handle != nullptr)
+            dlclose(handle);
+    }
+
+    void* handle = nullptr;
+    bool entered = false;
+    ModuleEntryFunction moduleEntry = nullptr;
+    ModuleExitFunction moduleExit = nullptr;
+    GetFactoryFunction getFactory = nullptr;
+};
+
+// Holds one reference from GetPluginFactory and gives it back.
+struct FactoryReference
+{
+    explicit FactoryReference(IPluginFactory* f) : factory(f) {}
+    ~FactoryReference()
+    {
+        if (factory != nullptr)
+            factory->release();
+    }
+    FactoryReference(const FactoryReference&) = delete;
+    FactoryReference& operator=(const FactoryReference&) = delete;
+    IPluginFactory* operator->() const { return factory; }
+    IPluginFactory* factory;
+};
+} // namespace
+
+TEST_F(Vst3Module, ExportsTheLinuxEntryPointsOnly)
+{
+    // ModuleEntry / ModuleExit are the Linux pair; the Windows pair must not be there.
+    EXPECT_EQ(dlsym(handle, "InitDll"), nullptr);
+    EXPECT_EQ(dlsym(handle, "ExitDll"), nullptr);
+    EXPECT_EQ(dlsym(handle, "bundleEntry"), nullptr);
+}
+
+TEST(Vst3ModuleLifetime, UnloadsWhenTheHostClosesIt)
+{
+    // A module that stays mapped after dlclose cannot be replaced without restarting the host.
+    void* handle = dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle, "ModuleEntry"));
+    auto exit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit"));
+    ASSERT_TRUE(entry != nullptr && exit != nullptr);
+    EXPECT_TRUE(entry(handle));
+    EXPECT_TRUE(exit());
+    dlclose(handle);
+    EXPECT_EQ(dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+TEST_F(Vst3Module, FactoryNamesTheVendorWithUnicodeStringsAndNoContacts)
+{
+    const FactoryReference factory(getFactory());
+    ASSERT_NE(factory.factory, nullptr);
+    Steinberg::PFactoryInfo info;
+    ASSERT_EQ(factory->getFactoryInfo(&info), Steinberg::kResultOk);
+    EXPECT_STREQ(info.vendor, "Morv");
+    EXPECT_STREQ(info.url, "");
+    EXPECT_STREQ(info.email, "");
+    EXPECT_EQ(info.flags, 16);
+    EXPECT_EQ(info.flags, Steinberg::PFactoryInfo::kUnicode);
+}
+
+TEST_F(Vst3Module, ClassTableHoldsTheWrapperClassesWithTheirIds)
+{
+    const FactoryReference factory(getFactory());
+    ASSERT_NE(factory.factory, nullptr);
+    ASSERT_EQ(factory->countClasses(), static_cast<Steinberg::int32>(expectedClasses.size()));
+
+    Steinberg::IPluginFactory2* factory2 = nullptr;
+    Steinberg::IPluginFactory3* factory3 = nullptr;
+    ASSERT_EQ(factory->queryInterface(Steinberg::IPluginFactory2_iid, reinterpret_cast<void**>(&factory2)),
+              Steinberg::kResultOk);
+    ASSERT_EQ(factory->queryInterface(Steinberg::IPluginFactory3_iid, reinterpret_cast<void**>(&factory3)),
+              Steinberg::kResultOk);
+    const FactoryReference hold2(factory2), hold3(factory3);
+
+    for (size_t i = 0; i < expectedClasses.size(); ++i)
+    {
+        const auto& expected = expectedClasses[i];
+        SCOPED_TRACE(expected.category);
+        const auto index = static_cast<Steinberg::int32>(i);
+        const auto id = classIdFromWords(0xABCDEF01, expected.secondWord, manufacturerCode, pluginCode);
+        const Steinberg::TUID sdkId =
+            INLINE_UID(0xABCDEF01, expected.secondWord, manufacturerCode, pluginCode);
+        EXPECT_EQ(classIdOf(sdkId), id); // this platform's rule is the one computed above
+
+        Steinberg::PClassInfo info;
+        ASSERT_EQ(factory->getClassInfo(index, &info), Steinberg::kResultOk);
+        EXPECT_EQ(classIdOf(info.cid), id);
+        EXPECT_STREQ(info.category, expected.category);
+        EXPECT_STREQ(info.name, "VESK");
+        EXPECT_EQ(info.cardinality, 0x7FFFFFFF);
+        EXPECT_EQ(info.cardinality, Steinberg::PClassInfo::kManyInstances);
+
+        Steinberg::PClassInfo2 info2;
+        ASSERT_EQ(factory2->getClassInfo2(index, &info2), Steinberg::kResultOk);
+        EXPECT_EQ(classIdOf(info2.cid), id);
+        EXPECT_STREQ(info2.category, expected.category);
+        EXPECT_STREQ(info2.name, "VESK");
+        EXPECT_EQ(info2.cardinality, 0x7FFFFFFF);
+        EXPECT_EQ(info2.classFlags, 0u);
+        EXPECT_STREQ(info2.subCategories, expected.subCategories);
+        EXPECT_STREQ(info2.vendor, "Morv");
+        EXPECT_STREQ(info2.version, "1.0.0");
+        EXPECT_STREQ(info2.sdkVersion, kVstVersionString); // the SDK this JUCE carries
+
+        // Hosts that find IPluginFactory3 read the Unicode table instead: it must say the same.
+        Steinberg::PClassInfoW infoW;
+        ASSERT_EQ(factory3->getClassInfoUnicode(index, &infoW), Steinberg::kResultOk);
+        EXPECT_EQ(classIdOf(infoW.cid), id);
+        EXPECT_STREQ(infoW.category, expected.category);
+        EXPECT_EQ(utf16(infoW.name), u"VESK");
+        EXPECT_EQ(infoW.cardinality, 0x7FFFFFFF);
+        EXPECT_EQ(infoW.classFlags, 0u);
+        EXPECT_STREQ(infoW.subCategories, expected.subCategories);
+        EXPECT_EQ(utf16(infoW.vendor), u"Morv");
+        EXPECT_EQ(utf16(infoW.version), u"1.0.0");
+        EXPECT_EQ(utf16(infoW.sdkVersion), utf16(kVstVersionString));
+    }
+}
+
+TEST_F(Vst3Module, EveryFactoryCallGivesAReferenceTheCallerReleases)
+{
+    IPluginFactory* first = getFactory();
+    IPluginFactory* second = getFactory();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+#if JUCE_MAJOR_VERSION >= 8
+    // A new factory per call, each deleted by its own release.
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->release(), 0u);
+    EXPECT_EQ(first->release(), 0u);
+#else
+    // JUCE 7 keeps one factory and counts the references it hands out.
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second->release(), 1u);
+    EXPECT_EQ(first->release(), 0u);
+#endif
+
+    // With every reference given back the factory is gone: the next call starts a new one with a
+    // single reference and a whole class table.
+    IPluginFactory* fresh = getFactory();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->addRef(), 2u);
+    EXPECT_EQ(fresh->release(), 1u);
+    EXPECT_EQ(fresh->countClasses(), static_cast<Steinberg::int32>(expectedClasses.size()));
+    EXPECT_EQ(fresh->release(), 0u);
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds VESK (Release) and installs it for the current user:
+#   ~/.vst3/VESK.vst3                                 the plug-in, where Linux VST3 hosts look
+#   ~/.local/bin/VESK                                 the standalone program
+#   ~/.local/share/applications/vesk.desktop          its entry in the desktop's menu
+# Usage: tools/install.sh [--no-build] [BUILD_DIR]
+#   BUILD_DIR   build folder (default: $VESK_BUILD_DIR, else build-release)
+#   --no-build  install what BUILD_DIR already holds
+#   VESK_JOBS   parallel build jobs (default: all cores)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_first=1
+if [ "${1:-}" = "--no-build" ]; then
+    build_first=0
+    shift
+fi
+build=${1:-${VESK_BUILD_DIR:-$root/build-release}}
+
+if [ "$build_first" -eq 1 ]; then
+    "$root/tools/install-deps.sh"
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$build" -j "${VESK_JOBS:-$(nproc)}" --target VESK_VST3 VESK_Standalone
+fi
+
+config=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+artefacts="$build/deliverables/VESK_artefacts/${config:-Release}"
+bundle="$artefacts/VST3/VESK.vst3"
+program="$artefacts/Standalone/VESK"
+if [ ! -f "$bundle/Contents/x86_64-linux/VESK.so" ] || [ ! -x "$program" ]; then
+    echo "install: no built VESK in $artefacts (run without --no-build)" >&2
+    exit 1
+fi
+
+vst3_dir="$HOME/.vst3"
+bin_dir="$HOME/.local/bin"
+apps_dir="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+mkdir -p "$vst3_dir" "$bin_dir" "$apps_dir"
+
+# A host may hold the old module open: put the new bundle beside it, then swap.
+rm -rf "$vst3_dir/VESK.vst3.new"
+cp -R "$bundle" "$vst3_dir/VESK.vst3.new"
+rm -rf "$vst3_dir/VESK.vst3"
+mv "$vst3_dir/VESK.vst3.new" "$vst3_dir/VESK.vst3"
+
+install -m 755 "$program" "$bin_dir/VESK.new"
+mv -f "$bin_dir/VESK.new" "$bin_dir/VESK"
+
+cat > "$apps_dir/vesk.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=VESK
+GenericName=Tape Delay
+Comment=Stereo tape-delay effect for a sound card's input
+Exec=$bin_dir/VESK
+Terminal=false
+Categories=AudioVideo;Audio;
+EOF
+command -v update-desktop-database > /dev/null && update-desktop-database -q "$apps_dir" || true
+
+echo "install: plug-in   $vst3_dir/VESK.vst3"
+echo "install: program   $bin_dir/VESK"
+echo "install: menu      $apps_dir/vesk.desktop"
+case ":$PATH:" in
+    *":$bin_dir:"*) ;;
+    *) echo "install: $bin_dir is not on your PATH; start the program as $bin_dir/VESK" ;;
+esac

@@ -1,0 +1,339 @@
+#include "HostCommands.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
+namespace
+{
+juce::PluginDescription findPlugin(const juce::String& bundle)
+{
+    const auto path = juce::File::getCurrentWorkingDirectory().getChildFile(bundle).getFullPathName();
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, path);
+    if (types.isEmpty())
+        throw HostError("no VST3 plug-in found in " + path.toStdString());
+    return *types.getFirst();
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin(const juce::PluginDescription& description, double rate,
+                                                      int blockSize)
+{
+    juce::VST3PluginFormat format;
+    juce::String error;
+    auto instance = format.createInstanceFromDescription(description, rate, blockSize, error);
+    if (instance == nullptr)
+        throw HostError("could not create the plug-in: " + error.toStdString());
+    return instance;
+}
+
+juce::AudioProcessorParameter& parameterNamed(juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* p : instance.getParameters())
+        if (p->getName(1024) == name)
+            return *p;
+    throw HostError("the plug-in has no parameter named \"" + name.toStdString() + "\"");
+}
+
+void applySettings(juce::AudioPluginInstance& instance, const ParameterSettings& settings)
+{
+    for (const auto& [name, value] : settings)
+        parameterNamed(instance, name).setValue(value);
+}
+
+juce::var parameterValues(juce::AudioPluginInstance& instance)
+{
+    juce::Array<juce::var> values;
+    for (auto* p : instance.getParameters())
+    {
+        auto* entry = new juce::DynamicObject();
+        entry->setProperty("name", p->getName(1024));
+        entry->setProperty("value", p->getValue());
+        entry->setProperty("text", p->getText(p->getValue(), 1024));
+        values.add(juce::var(entry));
+    }
+    return values;
+}
+
+juce::String parameterId(const juce::AudioProcessorParameter& p)
+{
+    if (const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*>(&p))
+        return hosted->getParameterID();
+    return {};
+}
+
+juce::AudioProcessor::BusesLayout layoutOf(const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(in);
+    layout.outputBuses.add(out);
+    return layout;
+}
+
+juce::var probeLayouts(juce::AudioPluginInstance& instance)
+{
+    using Set = juce::AudioChannelSet;
+    const Set candidates[] = {Set::mono(), Set::stereo(), Set::createLCR(), Set::quadraphonic(),
+                              Set::create5point1()};
+    juce::Array<juce::var> result;
+    for (const auto& in : candidates)
+        for (const auto& out : candidates)
+        {
+            auto* entry = new juce::DynamicObject();
+            entry->setProperty("in", in.getSpeakerArrangementAsString());
+            entry->setProperty("out", out.getSpeakerArrangementAsString());
+            entry->setProperty("supported", instance.checkBusesLayoutSupported(layoutOf(in, out)));
+            result.add(juce::var(entry));
+        }
+    return result;
+}
+
+juce::String fromString128(const Steinberg::Vst::String128 text)
+{
+    return juce::String(
+        juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)));
+}
+
+// The program lists as the plug-in's unit interface reports them. JUCE's host lists programs only
+// when the plug-in also has a program-change parameter, which many hosts do not require.
+juce::var unitProgramLists(juce::AudioPluginInstance& instance)
+{
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        Steinberg::Vst::IComponent* component = nullptr;
+        void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
+    } visitor;
+    instance.getExtensions(visitor);
+
+    juce::Array<juce::var> lists;
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    if (visitor.component == nullptr ||
+        visitor.component->queryInterface(Steinberg::Vst::IUnitInfo_iid, reinterpret_cast<void**>(&units)) !=
+            Steinberg::kResultOk ||
+        units == nullptr)
+        return lists;
+
+    for (Steinberg::int32 i = 0; i < units->getProgramListCount(); ++i)
+    {
+        Steinberg::Vst::ProgramListInfo info{};
+        if (units->getProgramListInfo(i, info) != Steinberg::kResultOk)
+            continue;
+        juce::StringArray names;
+        for (Steinberg::int32 k = 0; k < info.programCount; ++k)
+        {
+            Steinberg::Vst::String128 name{};
+            names.add(units->getProgramName(info.id, k, name) == Steinberg::kResultOk ? fromString128(name)
+                                                                                      : juce::String());
+        }
+        auto* entry = new juce::DynamicObject();
+        entry->setProperty("name", fromString128(info.name));
+        entry->setProperty("programs", names);
+        lists.add(juce::var(entry));
+    }
+    units->release();
+    return lists;
+}
+
+struct FixedTempo : juce::AudioPlayHead
+{
+    double bpm = 120.0;
+    juce::int64 position = 0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(bpm);
+        info.setTimeInSamples(position);
+        return info;
+    }
+};
+} // namespace
+
+juce::var describePlugin(const juce::String& bundle)
+{
+    const auto description = findPlugin(bundle);
+    auto instance = loadPlugin(description, 48000.0, 512);
+
+    auto* result = new juce::DynamicObject();
+    juce::var json(result);
+    result->setProperty("name", description.name);
+    result->setProperty("vendor", description.manufacturerName);
+    result->setProperty("version", description.version);
+    result->setProperty("category", description.category);
+    result->setProperty("format", description.pluginFormatName);
+    result->setProperty("is_instrument", description.isInstrument);
+    result->setProperty("instance_name", instance->getName());
+    result->setProperty("accepts_midi", instance->acceptsMidi());
+    result->setProperty("produces_midi", instance->producesMidi());
+    result->setProperty("has_editor", instance->hasEditor());
+    result->setProperty("input_channels", instance->getTotalNumInputChannels());
+    result->setProperty("output_channels", instance->getTotalNumOutputChannels());
+
+    juce::StringArray programs;
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        programs.add(instance->getProgramName(i));
+    result->setProperty("programs", programs);
+    result->setProperty("current_program", instance->getCurrentProgram());
+    result->setProperty("unit_program_lists", unitProgramLists(*instance));
+
+    const auto& parameters = instance->getParameters();
+    result->setProperty("bypass_index", parameters.indexOf(instance->getBypassParameter()));
+    juce::Array<juce::var> list;
+    for (auto* p : parameters)
+    {
+        auto* entry = new juce::DynamicObject();
+        entry->setProperty("id", parameterId(*p));
+        entry->setProperty("name", p->getName(1024));
+        entry->setProperty("label", p->getLabel());
+        entry->setProperty("default", p->getDefaultValue());
+        entry->setProperty("default_text", p->getText(p->getDefaultValue(), 1024));
+        entry->setProperty("steps", p->getNumSteps());
+        entry->setProperty("discrete", p->isDiscrete());
+        entry->setProperty("automatable", p->isAutomatable());
+        list.add(juce::var(entry));
+    }
+    result->setProperty("parameters", list);
+
+    // Layouts can only be changed on an inactive plug-in; the tail is known once it is prepared.
+    result->setProperty("layouts", probeLayouts(*instance));
+    instance->prepareToPlay(48000.0, 512);
+    result->setProperty("tail_seconds", instance->getTailLengthSeconds());
+    result->setProperty("latency_samples", instance->getLatencySamples());
+    instance->releaseResources();
+    return json;
+}
+
+juce::var processFile(const juce::String& bundle, const juce::File& input, const juce::File& output,
+                      const ProcessOptions& options)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(input));
+    if (reader == nullptr)
+        throw HostError("cannot read " + input.getFullPathName().toStdString());
+    const int channels = static_cast<int>(reader->numChannels);
+    if (channels != 1 && channels != 2)
+        throw HostError("the input must be mono or stereo");
+    const double rate = reader->sampleRate;
+    juce::AudioBuffer<float> audio(channels, static_cast<int>(reader->lengthInSamples));
+    reader->read(&audio, 0, audio.getNumSamples(), 0, true, channels > 1);
+    reader.reset();
+
+    auto instance = loadPlugin(findPlugin(bundle), rate, options.blockSize);
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    if (!instance->setBusesLayout(layoutOf(set, set)))
+        throw HostError("the plug-in refused the " + set.getDescription().toStdString() + " layout");
+
+    FixedTempo tempo;
+    if (options.bpm)
+    {
+        tempo.bpm = *options.bpm;
+        instance->setPlayHead(&tempo);
+    }
+
+    // Set after preparing, as a host does when a project plays: the values reach the processor
+    // with the first block.
+    instance->prepareToPlay(rate, options.blockSize);
+    applySettings(*instance, options.settings);
+
+    juce::MidiBuffer midi;
+    for (int start = 0; start < audio.getNumSamples(); start += options.blockSize)
+    {
+        const int n = juce::jmin(options.blockSize, audio.getNumSamples() - start);
+        juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), channels, start, n);
+        instance->processBlock(block, midi);
+        midi.clear();
+        tempo.position += n;
+    }
+    instance->releaseResources();
+    instance->setPlayHead(nullptr);
+
+    output.deleteFile();
+    auto stream = output.createOutputStream();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        stream == nullptr
+            ? nullptr
+            : wav.createWriterFor(stream.get(), rate, static_cast<unsigned int>(channels), 32, {}, 0));
+    if (writer == nullptr)
+        throw HostError("cannot write " + output.getFullPathName().toStdString());
+    stream.release(); // the writer owns it now
+    writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+    writer.reset();
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty("channels", channels);
+    result->setProperty("frames", audio.getNumSamples());
+    result->setProperty("sample_rate", rate);
+    return juce::var(result);
+}
+
+juce::var roundTripState(const juce::String& bundle, const ParameterSettings& settings)
+{
+    const auto description = findPlugin(bundle);
+    auto first = loadPlugin(description, 48000.0, 512);
+    applySettings(*first, settings);
+    juce::MemoryBlock state;
+    first->getStateInformation(state);
+
+    // A second instance while the first still exists, as when a project is opened twice.
+    auto second = loadPlugin(description, 48000.0, 512);
+    second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty("state_bytes", static_cast<int>(state.getSize()));
+    result->setProperty("saved", parameterValues(*first));
+    result->setProperty("loaded", parameterValues(*second));
+    return juce::var(result);
+}
+
+juce::var scanDefaultLocations()
+{
+    juce::VST3PluginFormat format;
+    const auto locations = format.getDefaultLocationsToSearch();
+    juce::Array<juce::var> found;
+    for (const auto& file : format.searchPathsForPlugins(locations, true, false))
+    {
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile(types, file);
+        for (const auto* type : types)
+        {
+            auto* entry = new juce::DynamicObject();
+            entry->setProperty("file", file);
+            entry->setProperty("name", type->name);
+            entry->setProperty("vendor", type->manufacturerName);
+            found.add(juce::var(entry));
+        }
+    }
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty("search_path", locations.toString());
+    result->setProperty("plugins", found);
+    return juce::var(result);
+}
+
+juce::var showEditor(const juce::String& bundle, int milliseconds)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        throw HostError("the editor command needs a display");
+
+    auto instance = loadPlugin(findPlugin(bundle), 48000.0, 512);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
+    if (editor == nullptr)
+        throw HostError("the plug-in has no editor");
+
+    // In a window of its own, as a DAW shows it, for a while; then closed.
+    editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
+    editor->setVisible(true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty("width", editor->getWidth());
+    result->setProperty("height", editor->getHeight());
+    result->setProperty("showing", editor->isShowing());
+    editor.reset();
+    instance.reset();
+    return juce::var(result);
+}
