@@ -5,7 +5,6 @@
 #include "look/LiteralDrawing.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 namespace
 {
@@ -73,12 +72,3 @@ BENCHMARK(Paint)
     ->MinTime(2.0)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 #include "engine/DelayProcessor.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 namespace
 {
@@ -35,9 +34,10 @@ void runBlocks(benchmark::State& state, DelayProcessor& processor)
     }
 
     const auto frames = static_cast<double>(state.iterations()) * blockSize;
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_x"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate);
+    // Time per stereo frame, and seconds of audio processed per second (the realtime factor).
+    state.counters["per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
 void Defaults(benchmark::State& state)
@@ -64,12 +64,3 @@ void AllStages(benchmark::State& state)
 
 BENCHMARK(Defaults)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AllStages)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

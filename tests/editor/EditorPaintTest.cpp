@@ -2,9 +2,8 @@
 // against the literal one on a busy editor.
 #include "look/LiteralDrawing.h"
 #include "support/EditorFixture.h"
+#include "support/ImageDifference.h"
 #include "support/UiDriver.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -13,24 +12,6 @@ juce::Image snapshot(DelayEditor& e, float scale = 1.0f)
     return e.createComponentSnapshot(e.getLocalBounds(), true, scale);
 }
 
-// Mean and 99th percentile of the per-channel differences, in levels of 255.
-std::pair<double, int> difference(const juce::Image& a, const juce::Image& b)
-{
-    std::vector<int> d;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto pa = a.getPixelAt(x, y), pb = b.getPixelAt(x, y);
-            for (int c : {std::abs(pa.getRed() - pb.getRed()), std::abs(pa.getGreen() - pb.getGreen()),
-                          std::abs(pa.getBlue() - pb.getBlue())})
-                d.push_back(c);
-        }
-    double sum = 0;
-    for (int v : d)
-        sum += v;
-    std::sort(d.begin(), d.end());
-    return {sum / static_cast<double>(d.size()), d[d.size() * 99 / 100]};
-}
 } // namespace
 
 using EditorPaint = EditorFixture;
@@ -89,7 +70,7 @@ TEST_F(EditorPaint, FastDrawingMatchesTheLiteralDrawingOnABusyEditor)
         const auto literal = snapshot(e, scale);
         suite::setLiteralDrawing(false);
 
-        const auto [mean, p99] = difference(fast, literal);
+        const auto [mean, p99] = compareImages(fast, literal);
         // Measured about 0.5 levels mean and 10 at the 99th percentile (of 255): the remaining
         // differences are image edges on whole pixels and aliasing in the literal knob images.
         EXPECT_LT(mean, 1.5) << scale;

@@ -1,13 +1,11 @@
 // The resampled copies: made once per image and size, and drawing with them looks like drawing
 // the images literally, within a stated tolerance.
 #include "look/DrawingKit.h"
-#include "look/LiteralDrawing.h"
 #include "look/KnobLook.h"
+#include "look/LiteralDrawing.h"
+#include "support/ImageDifference.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <vector>
 
 namespace
 {
@@ -24,39 +22,16 @@ juce::Image drawScene(float scale, bool copies)
         const float positions[] = {0.0f, 0.13f, 0.5f, 0.77f, 1.0f};
         for (int i = 0; i < 5; ++i)
         {
-            suite::Look::drawKnob(g, {40 + i * 150, 200, 126, 126}, {positions[i], 3.9269910f, 8.6393800f, true});
-            suite::Look::drawKnob(g, {75 + i * 150, 420, 56, 56}, {positions[i], 3.9269910f, 8.6393800f, false});
+            suite::Look::drawKnob(g, {40 + i * 150, 200, 126, 126},
+                                  {positions[i], 3.9269910f, 8.6393800f, true});
+            suite::Look::drawKnob(g, {75 + i * 150, 420, 56, 56},
+                                  {positions[i], 3.9269910f, 8.6393800f, false});
         }
     }
     suite::setLiteralDrawing(false);
     return image;
 }
 
-struct Difference
-{
-    double mean;
-    int p99;
-};
-
-Difference compare(const juce::Image& a, const juce::Image& b)
-{
-    std::vector<int> diffs;
-    diffs.reserve(static_cast<size_t>(a.getWidth() * a.getHeight() * 3));
-    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly), db(b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto pa = da.getPixelColour(x, y), pb = db.getPixelColour(x, y);
-            diffs.push_back(std::abs(pa.getRed() - pb.getRed()));
-            diffs.push_back(std::abs(pa.getGreen() - pb.getGreen()));
-            diffs.push_back(std::abs(pa.getBlue() - pb.getBlue()));
-        }
-    double sum = 0;
-    for (int d : diffs)
-        sum += d;
-    std::sort(diffs.begin(), diffs.end());
-    return {sum / static_cast<double>(diffs.size()), diffs[diffs.size() * 99 / 100]};
-}
 } // namespace
 
 TEST(ImageCopies, OneCopyPerImageAndSizeKeptForTheProcess)
@@ -97,7 +72,7 @@ TEST(ImageCopies, DrawingWithCopiesMatchesTheLiteralDrawing)
 {
     for (float scale : {1.0f, 1.5f})
     {
-        const auto d = compare(drawScene(scale, true), drawScene(scale, false));
+        const auto d = compareImages(drawScene(scale, true), drawScene(scale, false));
         // Measured: mean 1.2 / 0.8 levels, 99th percentile 18 / 12 levels (of 255) at 100 / 150 %.
         // What remains is at sharp edges: the copy sits on the nearest whole pixel, and the
         // literal drawing aliases where it shrinks a knob image.
