@@ -16,7 +16,8 @@ struct KnobSpec
 
 // Index 0 is TIME; paint, layout and the readouts walk the knobs in this order.
 const KnobSpec knobTable[DelayEditor::numKnobs] = {
-    {"time", "TIME", "Delay time: note values locked to the tempo (SYNC) or free milliseconds", 420, 510, 52, true},
+    {"time", "TIME", "Delay time: note values locked to the tempo (SYNC) or free milliseconds", 420, 510, 52,
+     true},
     {"offset", "OFFSET", "Right channel later or earlier than the left", 74, 548, 20, false},
     {"feedback", "FEEDBACK", "How many repeats", 562, 478, 26, true},
     {"mix", "MIX", "Level of the echoes", 562, 574, 17, false},
@@ -109,7 +110,8 @@ void DelayEditor::setUpKnob(size_t index)
         return; // TIME is bound by attachTimeKnob
 
     auto& parameters = delayProcessor.parameters;
-    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameters, knob.paramId, slider);
+    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+        parameters, knob.paramId, slider);
     if (auto* parameter = parameters.getParameter(knob.paramId))
     {
         slider.setDoubleClickReturnValue(true, defaultValueOf(*parameter), juce::ModifierKeys::altModifier);
@@ -130,8 +132,10 @@ void DelayEditor::attachTimeKnob()
     auto& parameters = delayProcessor.parameters;
     if (auto* parameter = parameters.getParameter(id))
     {
-        knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameters, id, knob.slider);
-        knob.slider.setDoubleClickReturnValue(true, defaultValueOf(*parameter), juce::ModifierKeys::altModifier);
+        knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+            parameters, id, knob.slider);
+        knob.slider.setDoubleClickReturnValue(true, defaultValueOf(*parameter),
+                                              juce::ModifierKeys::altModifier);
     }
     repaint();
 }
@@ -143,7 +147,8 @@ bool DelayEditor::isSwitchOn(int segment) const
 
 void DelayEditor::toggleSwitch(int segment)
 {
-    if (auto* parameter = delayProcessor.parameters.getParameter(segment != 0 ? paramIds::pingpong : paramIds::sync))
+    if (auto* parameter =
+            delayProcessor.parameters.getParameter(segment != 0 ? paramIds::pingpong : paramIds::sync))
     {
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost(parameter->getValue() > 0.5f ? 0.0f : 1.0f);

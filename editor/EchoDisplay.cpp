@@ -25,6 +25,26 @@ juce::Colour withFraction(juce::Colour c, float alpha)
     return c.withAlpha(juce::jlimit(0.0f, 1.0f, alpha));
 }
 
+// The hall behind the echoes, at `opacity` over the black band.
+void paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float opacity)
+{
+    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
+    if (isLiteralDrawing())
+    {
+        g.setOpacity(opacity);
+        drawImageStretched(g, corridorImage(), s);
+        g.setOpacity(1.0f);
+        return;
+    }
+
+    // The opaque banner, then black over it, is the banner at that opacity over black: a plain
+    // copy and a flat fill cost less than blending every pixel of the image.
+    g.setOpacity(1.0f);
+    drawImageStretched(g, corridorImage(), s);
+    g.setColour(juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 1.0f - opacity)));
+    g.fillRect(s);
+}
+
 // Darker towards both ends of the band, clear between 12 % and 90 % of its width.
 void paintVignette(juce::Graphics& g, juce::Rectangle<float> s)
 {
@@ -42,10 +62,10 @@ void paintVignette(juce::Graphics& g, juce::Rectangle<float> s)
     }
 
     // The clear middle is most of the band: fill only the two dark ends.
-    g.setGradientFill(juce::ColourGradient(left, s.getX(), 0.0f, juce::Colours::transparentBlack, clearFrom, 0.0f, false));
-    g.fillRect(s.withRight(clearFrom));
-    g.setGradientFill(juce::ColourGradient(juce::Colours::transparentBlack, clearTo, 0.0f, right, s.getRight(), 0.0f, false));
-    g.fillRect(s.withLeft(clearTo));
+    fillAxisGradient(g, s.withRight(clearFrom), left, s.getX(), juce::Colours::transparentBlack, clearFrom,
+                     false);
+    fillAxisGradient(g, s.withLeft(clearTo), juce::Colours::transparentBlack, clearTo, right, s.getRight(),
+                     false);
 }
 
 // How many repeats to draw: until the level falls below 2 %, at most 24.
@@ -67,107 +87,110 @@ void DelayEditor::paintEchoScreen(juce::Graphics& g) const
     g.fillRect(s);
 
     {
-    const juce::Graphics::ScopedSaveState save(g);
-    g.reduceClipRegion(s.toNearestInt());
+        const juce::Graphics::ScopedSaveState save(g);
+        g.reduceClipRegion(s.toNearestInt());
 
-    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-    g.setOpacity(0.55f + 0.45f * echo.glow);
-    drawImageStretched(g, corridorImage(), s);
-    g.setOpacity(1.0f);
+        paintBanner(g, s, 0.55f + 0.45f * echo.glow);
 
-    const float fb = value(paramIds::feedback) * 0.01f;
-    const float mixF = value(paramIds::mix) * 0.01f;
-    const bool pingPong = value(paramIds::pingpong) > 0.5f;
-    const float delay = juce::jmax(delayProcessor.displayDelayMs.load() * 0.001f, 0.02f);
-    const float beat = 60.0f / juce::jmax(delayProcessor.displayBpm.load(), 20.0f);
+        const float fb = value(paramIds::feedback) * 0.01f;
+        const float mixF = value(paramIds::mix) * 0.01f;
+        const bool pingPong = value(paramIds::pingpong) > 0.5f;
+        const float delay = juce::jmax(delayProcessor.displayDelayMs.load() * 0.001f, 0.02f);
+        const float beat = 60.0f / juce::jmax(delayProcessor.displayBpm.load(), 20.0f);
 
-    // Where the host's beats fall on the same time axis.
-    for (int i = 1; i <= 64; ++i)
-    {
-        const float n = static_cast<float>(i) * beat / delay;
-        if (n > 24.0f)
-            break;
-        const auto p = EchoAnimation::echoPoint(n);
-        const float sc = EchoAnimation::echoScale(n);
-        g.setColour(withFraction(accentColour, 0.14f * sc + 0.1f));
-        g.drawLine(p.x, p.y + 4.0f * sc, p.x, p.y + 0.08f * s.getHeight() * sc + 3.0f, juce::jmax(1.4f * sc, 0.6f));
-    }
-
-    // The repeats, farthest first; the dry hit last and on top.
-    const float age0 = static_cast<float>(echo.clock) - echo.onsetTime;
-    for (int n = repeatsShown(fb); n >= 0; --n)
-    {
-        const auto nf = static_cast<float>(n);
-        float m = n == 0 ? 1.0f : std::pow(fb, nf) * (0.65f * mixF + 0.35f);
-        m *= echo.echoAmplitude;
-        if (m < 0.01f)
-            continue;
-
-        const auto p = EchoAnimation::echoPoint(nf);
-        const float sc = EchoAnimation::echoScale(nf);
-        const float a = age0 - nf * delay;
-        const float o = a < 0.0f ? 0.25f : std::exp(-3.0f * a) * 0.65f + 0.35f;
-        const float side = (!pingPong || n == 0) ? 0.0f : (n % 2 == 1 ? -1.0f : 1.0f);
-        const float c = s.getHeight() * 0.62f * m * sc;
-        const float e = juce::jmax(30.0f * sc, 2.0f);
-        const float x = p.x + side * 26.0f * sc;
-
-        g.setGradientFill(juce::ColourGradient(withFraction(juce::Colour(0xffff2a1a), 0.5f * o), x, p.y - c / 2.0f,
-                                               juce::Colours::transparentBlack, x + 1.4f * e, p.y - c / 2.0f, true));
-        g.fillEllipse(x - 1.4f * e, p.y - c / 2.0f - (1.2f * c + e) / 2.0f, 2.8f * e, 1.2f * c + e);
-
-        juce::Path spike;
-        spike.startNewSubPath(x, p.y - c);
-        spike.lineTo(x + 0.22f * e, p.y - 0.45f * c);
-        spike.lineTo(x, p.y);
-        spike.lineTo(x - 0.22f * e, p.y - 0.45f * c);
-        spike.closeSubPath();
-        g.setColour(withFraction(accentColour.interpolatedWith(juce::Colour(0xffffe2e4), 0.8f * o), 0.6f * o + 0.4f));
-        g.fillPath(spike);
-
-        g.setColour(withFraction(juce::Colour(0xffff6060), 0.55f * o));
-        g.drawLine(x - 1.6f * e, p.y - 0.45f * c, x + 1.6f * e, p.y - 0.45f * c, juce::jmax(1.6f * sc, 0.8f));
-
-        g.setGradientFill(juce::ColourGradient(withFraction(accentColour, 0.35f * o), x, p.y, juce::Colours::transparentBlack,
-                                               x, p.y + c / 2.0f, false));
-        g.fillRect(juce::Rectangle<float>(x - 0.175f * e, p.y, 0.35f * e, c / 2.0f));
-
-        if (pingPong && n != 0 && sc > 0.3f)
+        // Where the host's beats fall on the same time axis.
+        for (int i = 1; i <= 64; ++i)
         {
-            g.setColour(withFraction(juce::Colours::white, 0.75f * o));
-            g.setFont(makeFont(10.0f * sc + 3.0f, true, 0.0f));
-            g.drawText(side < 0.0f ? "L" : "R", juce::Rectangle<float>(x - 10.0f, p.y - c - 9.0f * sc - 10.0f, 20.0f, 12.0f),
-                       juce::Justification::centred, true);
+            const float n = static_cast<float>(i) * beat / delay;
+            if (n > 24.0f)
+                break;
+            const auto p = EchoAnimation::echoPoint(n);
+            const float sc = EchoAnimation::echoScale(n);
+            g.setColour(withFraction(accentColour, 0.14f * sc + 0.1f));
+            g.drawLine(p.x, p.y + 4.0f * sc, p.x, p.y + 0.08f * s.getHeight() * sc + 3.0f,
+                       juce::jmax(1.4f * sc, 0.6f));
         }
-    }
 
-    drawEchoParticles(g, echo.particles);
+        // The repeats, farthest first; the dry hit last and on top.
+        const float age0 = static_cast<float>(echo.clock) - echo.onsetTime;
+        for (int n = repeatsShown(fb); n >= 0; --n)
+        {
+            const auto nf = static_cast<float>(n);
+            float m = n == 0 ? 1.0f : std::pow(fb, nf) * (0.65f * mixF + 0.35f);
+            m *= echo.echoAmplitude;
+            if (m < 0.01f)
+                continue;
 
-    paintVignette(g, s);
+            const auto p = EchoAnimation::echoPoint(nf);
+            const float sc = EchoAnimation::echoScale(nf);
+            const float a = age0 - nf * delay;
+            const float o = a < 0.0f ? 0.25f : std::exp(-3.0f * a) * 0.65f + 0.35f;
+            const float side = (!pingPong || n == 0) ? 0.0f : (n % 2 == 1 ? -1.0f : 1.0f);
+            const float c = s.getHeight() * 0.62f * m * sc;
+            const float e = juce::jmax(30.0f * sc, 2.0f);
+            const float x = p.x + side * 26.0f * sc;
 
-    // The information box: delay and tempo.
-    const float bx = s.getX() + s.getWidth() - 196.0f, by = s.getY() + 26.0f;
-    const juce::Rectangle<float> box(bx, by, 176.0f, 52.0f);
-    g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(153)));
-    g.fillRoundedRectangle(box.translated(0.0f, 3.0f), 6.0f);
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xf0120607), 0.0f, by, juce::Colour(0xf0050202), 0.0f, by + 52.0f, false));
-    g.fillRoundedRectangle(box, 6.0f);
-    drawMetalOutline(g, box, 6.0f, 1.2f);
+            g.setGradientFill(juce::ColourGradient(withFraction(juce::Colour(0xffff2a1a), 0.5f * o), x,
+                                                   p.y - c / 2.0f, juce::Colours::transparentBlack,
+                                                   x + 1.4f * e, p.y - c / 2.0f, true));
+            g.fillEllipse(x - 1.4f * e, p.y - c / 2.0f - (1.2f * c + e) / 2.0f, 2.8f * e, 1.2f * c + e);
 
-    const auto delayText = readouts::delayLine(delayProcessor.displayDelayMs.load());
-    const juce::Rectangle<float> delayRow(bx, by + 3.0f, 176.0f, 34.0f);
-    g.setFont(makeFont(22.0f, true, 0.06f));
-    g.setColour(accentColour.withAlpha(static_cast<juce::uint8>(89)));
-    for (auto offset : {juce::Point<float>(-1.2f, 0.0f), {1.2f, 0.0f}, {0.0f, -1.2f}, {0.0f, 1.2f}})
-        g.drawText(delayText, delayRow + offset, juce::Justification::centred, true);
-    g.setColour(juce::Colour(0xffff4a44));
-    g.drawText(delayText, delayRow, juce::Justification::centred, true);
+            juce::Path spike;
+            spike.startNewSubPath(x, p.y - c);
+            spike.lineTo(x + 0.22f * e, p.y - 0.45f * c);
+            spike.lineTo(x, p.y);
+            spike.lineTo(x - 0.22f * e, p.y - 0.45f * c);
+            spike.closeSubPath();
+            g.setColour(withFraction(accentColour.interpolatedWith(juce::Colour(0xffffe2e4), 0.8f * o),
+                                     0.6f * o + 0.4f));
+            g.fillPath(spike);
 
-    g.setColour(midColour);
-    g.setFont(makeFont(10.0f, true, 0.12f));
-    g.drawText(readouts::tempoLine(syncShown, value(paramIds::time), delayProcessor.displayBpm.load()),
-               juce::Rectangle<float>(bx, by + 33.0f, 176.0f, 19.0f), juce::Justification::centred, true);
+            g.setColour(withFraction(juce::Colour(0xffff6060), 0.55f * o));
+            g.drawLine(x - 1.6f * e, p.y - 0.45f * c, x + 1.6f * e, p.y - 0.45f * c,
+                       juce::jmax(1.6f * sc, 0.8f));
 
+            g.setGradientFill(juce::ColourGradient(withFraction(accentColour, 0.35f * o), x, p.y,
+                                                   juce::Colours::transparentBlack, x, p.y + c / 2.0f,
+                                                   false));
+            g.fillRect(juce::Rectangle<float>(x - 0.175f * e, p.y, 0.35f * e, c / 2.0f));
+
+            if (pingPong && n != 0 && sc > 0.3f)
+            {
+                g.setColour(withFraction(juce::Colours::white, 0.75f * o));
+                g.setFont(makeFont(10.0f * sc + 3.0f, true, 0.0f));
+                g.drawText(side < 0.0f ? "L" : "R",
+                           juce::Rectangle<float>(x - 10.0f, p.y - c - 9.0f * sc - 10.0f, 20.0f, 12.0f),
+                           juce::Justification::centred, true);
+            }
+        }
+
+        drawEchoParticles(g, echo.particles);
+
+        paintVignette(g, s);
+
+        // The information box: delay and tempo.
+        const float bx = s.getX() + s.getWidth() - 196.0f, by = s.getY() + 26.0f;
+        const juce::Rectangle<float> box(bx, by, 176.0f, 52.0f);
+        g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(153)));
+        g.fillRoundedRectangle(box.translated(0.0f, 3.0f), 6.0f);
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xf0120607), 0.0f, by, juce::Colour(0xf0050202),
+                                               0.0f, by + 52.0f, false));
+        g.fillRoundedRectangle(box, 6.0f);
+        drawMetalOutline(g, box, 6.0f, 1.2f);
+
+        const auto delayText = readouts::delayLine(delayProcessor.displayDelayMs.load());
+        const juce::Rectangle<float> delayRow(bx, by + 3.0f, 176.0f, 34.0f);
+        g.setFont(makeFont(22.0f, true, 0.06f));
+        g.setColour(accentColour.withAlpha(static_cast<juce::uint8>(89)));
+        for (auto offset : {juce::Point<float>(-1.2f, 0.0f), {1.2f, 0.0f}, {0.0f, -1.2f}, {0.0f, 1.2f}})
+            g.drawText(delayText, delayRow + offset, juce::Justification::centred, true);
+        g.setColour(juce::Colour(0xffff4a44));
+        g.drawText(delayText, delayRow, juce::Justification::centred, true);
+
+        g.setColour(midColour);
+        g.setFont(makeFont(10.0f, true, 0.12f));
+        g.drawText(readouts::tempoLine(syncShown, value(paramIds::time), delayProcessor.displayBpm.load()),
+                   juce::Rectangle<float>(bx, by + 33.0f, 176.0f, 19.0f), juce::Justification::centred, true);
     }
 
     drawEngravedLine(g, 0.0f, s.getWidth(), s.getY(), 1.0f);

@@ -63,7 +63,9 @@ void DelayEditor::paintKnobCaptions(juce::Graphics& g) const
             g.drawText(knob.label, juce::Rectangle<float>(cx - 110.0f, top - 12.0f, 220.0f, 24.0f),
                        juce::Justification::centred, true);
             g.setFont(makeFont(large ? 15.0f : 12.5f, false, 0.0f));
-            g.drawText(text, juce::Rectangle<float>(cx - 90.0f, cy + r * 1.12f + (large ? 18.0f : 13.0f) - 10.0f, 180.0f, 20.0f),
+            g.drawText(text,
+                       juce::Rectangle<float>(cx - 90.0f, cy + r * 1.12f + (large ? 18.0f : 13.0f) - 10.0f,
+                                              180.0f, 20.0f),
                        juce::Justification::centred, true);
         }
         else if (knob.paramId == paramIds::mix)
@@ -97,9 +99,12 @@ void DelayEditor::paintTapeDisplay(juce::Graphics& g, juce::Rectangle<float> are
 
     g.setColour(dimColour.brighter(0.4f));
     g.setFont(makeFont(9.5f, true, 0.0f));
-    g.drawText("L", juce::Rectangle<float>(x + 2.0f, y, 12.0f, 11.0f), juce::Justification::centredLeft, true);
-    g.drawText("R", juce::Rectangle<float>(x + 2.0f, y + h - 11.0f, 12.0f, 11.0f), juce::Justification::centredLeft, true);
-    g.drawText(juce::String(span, 2) + " s", juce::Rectangle<float>(x + w - 44.0f, y + h - 11.0f, 44.0f, 11.0f),
+    g.drawText("L", juce::Rectangle<float>(x + 2.0f, y, 12.0f, 11.0f), juce::Justification::centredLeft,
+               true);
+    g.drawText("R", juce::Rectangle<float>(x + 2.0f, y + h - 11.0f, 12.0f, 11.0f),
+               juce::Justification::centredLeft, true);
+    g.drawText(juce::String(span, 2) + " s",
+               juce::Rectangle<float>(x + w - 44.0f, y + h - 11.0f, 44.0f, 11.0f),
                juce::Justification::centredRight, true);
 
     g.setColour(juce::Colours::white);
@@ -154,18 +159,21 @@ void DelayEditor::paintFilterDisplay(juce::Graphics& g, juce::Rectangle<float> a
         for (float f : {100.0f, 1000.0f, 10000.0f})
             g.fillRect(juce::Rectangle<float>(static_cast<float>(juce::roundToInt(xOf(f))), y, 1.0f, h));
     if (w > 0.0f)
-        g.fillRect(juce::Rectangle<float>(x, static_cast<float>(juce::roundToInt(y + h * 6.0f / 36.0f)), w, 1.0f));
+        g.fillRect(
+            juce::Rectangle<float>(x, static_cast<float>(juce::roundToInt(y + h * 6.0f / 36.0f)), w, 1.0f));
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
     const auto highPass = Coefficients::makeHighPass(48000.0, value(paramIds::lowcut), 0.6f);
-    const auto lowPass = Coefficients::makeLowPass(48000.0, juce::jmin(value(paramIds::highcut), 20000.0f), 0.6f);
+    const auto lowPass =
+        Coefficients::makeLowPass(48000.0, juce::jmin(value(paramIds::highcut), 20000.0f), 0.6f);
 
     juce::Path stroke, fill;
     fill.startNewSubPath(xOf(20.0f), y + h);
     for (int i = 0; i <= 90; ++i)
     {
         const double f = 20.0 * std::pow(1000.0, i / 90.0);
-        const double m = lowPass->getMagnitudeForFrequency(f, 48000.0) * highPass->getMagnitudeForFrequency(f, 48000.0);
+        const double m =
+            lowPass->getMagnitudeForFrequency(f, 48000.0) * highPass->getMagnitudeForFrequency(f, 48000.0);
         float db = m > 0.0 ? static_cast<float>(20.0 * std::log10(m)) : -100.0f;
         if (db < -100.0f)
             db = -100.0f;
@@ -180,11 +188,13 @@ void DelayEditor::paintFilterDisplay(juce::Graphics& g, juce::Rectangle<float> a
     fill.closeSubPath();
 
     g.setGradientFill(juce::ColourGradient(accentColour.withAlpha(static_cast<juce::uint8>(71)), 0.0f, y,
-                                           accentColour.withAlpha(static_cast<juce::uint8>(0)), 0.0f, y + h, false));
+                                           accentColour.withAlpha(static_cast<juce::uint8>(0)), 0.0f, y + h,
+                                           false));
     g.fillPath(fill);
     const juce::PathStrokeType curve(4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
     g.setColour(accentColour.withAlpha(static_cast<juce::uint8>(89)));
     g.strokePath(stroke, curve);
     g.setColour(textColour);
-    g.strokePath(stroke, juce::PathStrokeType(1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath(stroke,
+                 juce::PathStrokeType(1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }

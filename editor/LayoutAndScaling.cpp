@@ -18,7 +18,8 @@ void DelayEditor::resized()
 void DelayEditor::applyMachineSettings()
 {
     // The whole editor is scaled; every coordinate inside stays in design units.
-    setScaleFactor(juce::jlimit(machineSettings::minScale, machineSettings::maxScale, delayProcessor.uiScale));
+    setScaleFactor(
+        juce::jlimit(machineSettings::minScale, machineSettings::maxScale, delayProcessor.uiScale));
     setSize(layout::designWidth, layout::designHeight);
 
     // Switched off, the window stays but waits for ever.

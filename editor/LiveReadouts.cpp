@@ -14,8 +14,8 @@ void DelayEditor::timerCallback()
 EchoAnimation::Inputs DelayEditor::echoInputs() const
 {
     return {delayProcessor.onsetCount.load(), delayProcessor.onsetLevel.load(),
-            juce::jmax(delayProcessor.displayDelayMs.load() * 0.001f, 0.02f), value(paramIds::feedback) * 0.01f,
-            value(paramIds::mix) * 0.01f};
+            juce::jmax(delayProcessor.displayDelayMs.load() * 0.001f, 0.02f),
+            value(paramIds::feedback) * 0.01f, value(paramIds::mix) * 0.01f};
 }
 
 void DelayEditor::advanceAnimation(float dt)
@@ -29,7 +29,8 @@ void DelayEditor::advanceAnimation(float dt)
     // A rise shows at once; a fall decays by 0.88 a tick.
     for (size_t ch = 0; ch < 2; ++ch)
     {
-        for (auto [meter, peaks] : {std::pair{inputMeter, delayProcessor.inputPeaks}, std::pair{outputMeter, delayProcessor.outputPeaks}})
+        for (auto [meter, peaks] : {std::pair{inputMeter, delayProcessor.inputPeaks},
+                                    std::pair{outputMeter, delayProcessor.outputPeaks}})
         {
             const float p = peaks[ch].load();
             meter[ch] = p > meter[ch] ? p : meter[ch] * 0.88f + p * 0.12f;

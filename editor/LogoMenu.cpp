@@ -24,8 +24,10 @@ void DelayEditor::showLogoMenu()
     menu.setLookAndFeel(&panelLook); // the framework would give a parented menu its default look
 
     // Inside the editor, not as a desktop window, so that it stays in the host's plug-in window.
-    const auto options = juce::PopupMenu::Options().withTargetComponent(&logoButton).withParentComponent(this);
-    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<DelayEditor>(this)](int result)
+    const auto options =
+        juce::PopupMenu::Options().withTargetComponent(&logoButton).withParentComponent(this);
+    menu.showMenuAsync(options,
+                       [safe = juce::Component::SafePointer<DelayEditor>(this)](int result)
                        {
                            if (safe != nullptr)
                                safe->handleMenuResult(result);

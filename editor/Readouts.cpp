@@ -18,13 +18,15 @@ juce::String milliseconds(float ms)
 juce::String noteLabel(float timeValue)
 {
     const int index = juce::roundToInt(timeValue);
-    return juce::isPositiveAndBelow(index, noteValueChoices().size()) ? noteValueChoices()[index] : juce::String();
+    return juce::isPositiveAndBelow(index, noteValueChoices().size()) ? noteValueChoices()[index]
+                                                                      : juce::String();
 }
 
 juce::String valueText(const juce::String& paramId, float value, bool syncShown, float displayDelayMs)
 {
     if (paramId == paramIds::time)
-        return syncShown ? noteLabel(value) + gap + milliseconds(displayDelayMs) : milliseconds(displayDelayMs);
+        return syncShown ? noteLabel(value) + gap + milliseconds(displayDelayMs)
+                         : milliseconds(displayDelayMs);
 
     if (paramId == paramIds::offset)
     {
@@ -46,7 +48,7 @@ juce::String delayLine(float displayDelayMs)
 
 juce::String tempoLine(bool syncShown, float timeValue, float displayBpm)
 {
-    return (syncShown ? noteLabel(timeValue) : juce::String("FREE")) + gap + juce::String(juce::roundToInt(displayBpm)) +
-           " BPM";
+    return (syncShown ? noteLabel(timeValue) : juce::String("FREE")) + gap +
+           juce::String(juce::roundToInt(displayBpm)) + " BPM";
 }
 } // namespace readouts

@@ -30,7 +30,8 @@ void drawEchoParticles(juce::Graphics& g, const std::vector<EchoParticle>& parti
         const float a = particleStrength(p);
 
         g.setGradientFill(juce::ColourGradient(heatColour(t * 0.45f + 0.55f).withAlpha(0.5f * a), p.x, p.y,
-                                               juce::Colours::transparentBlack, p.x + 4.0f * p.size, p.y, true));
+                                               juce::Colours::transparentBlack, p.x + 4.0f * p.size, p.y,
+                                               true));
         g.fillEllipse(p.x - 4.0f * p.size, p.y - 4.0f * p.size, 8.0f * p.size, 8.0f * p.size);
 
         g.setColour(juce::Colour(0xffffe0c0).withAlpha(a));

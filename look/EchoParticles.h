@@ -7,11 +7,11 @@
 // One spark of the echo display.
 struct EchoParticle
 {
-    float x, y;     // design units
-    float vx, vy;   // design units per second; negative vy rises
-    float life;     // seconds left
-    float maxLife;  // seconds at birth
-    float size;     // scale of the drawing
+    float x, y;    // design units
+    float vx, vy;  // design units per second; negative vy rises
+    float life;    // seconds left
+    float maxLife; // seconds at birth
+    float size;    // scale of the drawing
 };
 
 namespace suite

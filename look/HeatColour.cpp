@@ -28,8 +28,8 @@ juce::Colour heatColour(float x)
     x = juce::jlimit(0.0f, 1.0f, x);
     for (size_t j = 0; j < 3; ++j)
         if (x <= stops[j + 1].position)
-            return stops[j].colour.interpolatedWith(stops[j + 1].colour, (x - stops[j].position) /
-                                                                             (stops[j + 1].position - stops[j].position));
+            return stops[j].colour.interpolatedWith(
+                stops[j + 1].colour, (x - stops[j].position) / (stops[j + 1].position - stops[j].position));
     return stops[3].colour; // only a NaN gets here
 }
 } // namespace suite

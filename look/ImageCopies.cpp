@@ -22,7 +22,9 @@ float mitchell(float x)
     if (x < 1.0f)
         return ((12 - 9 * b - 6 * c) * x * x * x + (-18 + 12 * b + 6 * c) * x * x + (6 - 2 * b)) / 6.0f;
     if (x < 2.0f)
-        return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x + (8 * b + 24 * c)) / 6.0f;
+        return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x +
+                (8 * b + 24 * c)) /
+               6.0f;
     return 0.0f;
 }
 
@@ -87,7 +89,7 @@ juce::Image resampleImage(const juce::Image& source, int width, int height)
 {
     const auto argb = source.convertedToFormat(juce::Image::ARGB);
     const int sw = argb.getWidth(), sh = argb.getHeight();
-    const bool alpha = source.hasAlphaChannel();
+    bool alpha = false; // an image that is opaque everywhere gets an RGB copy, which blits
 
     // Premultiplied floats, as the framework stores its pixels.
     std::vector<float> pixels(static_cast<size_t>(sw * sh * 4));
@@ -97,6 +99,7 @@ juce::Image resampleImage(const juce::Image& source, int width, int height)
             for (int x = 0; x < sw; ++x)
             {
                 const auto* p = reinterpret_cast<const juce::PixelARGB*>(in.getPixelPointer(x, y));
+                alpha = alpha || p->getAlpha() < 255;
                 float* f = pixels.data() + (y * sw + x) * 4;
                 f[0] = p->getAlpha();
                 f[1] = p->getRed();
@@ -142,7 +145,8 @@ juce::Image resampleImage(const juce::Image& source, int width, int height)
             const float a = alpha ? juce::jlimit(0.0f, 255.0f, acc[0]) : 255.0f;
             auto channel = [a](float v) { return static_cast<juce::uint8>(juce::jlimit(0.0f, a, v) + 0.5f); };
             juce::PixelARGB pixel;
-            pixel.setARGB(static_cast<juce::uint8>(a + 0.5f), channel(acc[1]), channel(acc[2]), channel(acc[3]));
+            pixel.setARGB(static_cast<juce::uint8>(a + 0.5f), channel(acc[1]), channel(acc[2]),
+                          channel(acc[3]));
             if (alpha)
                 reinterpret_cast<juce::PixelARGB*>(dest.getPixelPointer(x, y))->set(pixel);
             else
@@ -202,8 +206,9 @@ void drawImage(juce::Graphics& g, const juce::Image& image, const juce::AffineTr
         return;
 
     const auto copy = resampledCopy(image, width, height);
-    const auto copyToImage = juce::AffineTransform::scale(static_cast<float>(image.getWidth()) / static_cast<float>(width),
-                                                          static_cast<float>(image.getHeight()) / static_cast<float>(height));
+    const auto copyToImage =
+        juce::AffineTransform::scale(static_cast<float>(image.getWidth()) / static_cast<float>(width),
+                                     static_cast<float>(image.getHeight()) / static_cast<float>(height));
 
     // Without rotation the copy lands 1:1 on device pixels and low quality makes the renderer
     // blit it at the nearest whole pixel; a turning knob still needs interpolation.

@@ -3,6 +3,7 @@
 #include "look/HeatColour.h"
 #include "look/ImageCopies.h"
 #include "look/ImageTable.h"
+#include "look/LiteralDrawing.h"
 #include "look/Palette.h"
 
 #include <cmath>
@@ -16,12 +17,37 @@ juce::Point<float> onCircle(float cx, float cy, float radius, float angle)
     return {cx + radius * std::sin(angle), cy - radius * std::cos(angle)};
 }
 
-void strokeArc(juce::Graphics& g, float cx, float cy, float radius, float from, float to, float width, bool roundEnd)
+// An arc of the knob's rings, `width` wide, with rounded or square ends.
+void strokeArc(juce::Graphics& g, float cx, float cy, float radius, float from, float to, float width,
+               bool roundEnd)
 {
-    juce::Path arc;
-    arc.addCentredArc(cx, cy, radius, radius, 0.0f, from, to, true);
-    g.strokePath(arc, juce::PathStrokeType(width, juce::PathStrokeType::curved,
-                                           roundEnd ? juce::PathStrokeType::rounded : juce::PathStrokeType::butt));
+    if (isLiteralDrawing())
+    {
+        juce::Path arc;
+        arc.addCentredArc(cx, cy, radius, radius, 0.0f, from, to, true);
+        g.strokePath(
+            arc, juce::PathStrokeType(width, juce::PathStrokeType::curved,
+                                      roundEnd ? juce::PathStrokeType::rounded : juce::PathStrokeType::butt));
+        return;
+    }
+
+    // The outline of that stroke, filled: the same band without the stroker's work at each of
+    // the arc's many small joints.
+    const float outer = radius + width * 0.5f, inner = radius - width * 0.5f, cap = width * 0.5f;
+    const float pi = juce::MathConstants<float>::pi;
+    juce::Path band;
+    band.addCentredArc(cx, cy, outer, outer, 0.0f, from, to, true);
+    const auto endCentre = onCircle(cx, cy, radius, to);
+    if (roundEnd)
+        band.addCentredArc(endCentre.x, endCentre.y, cap, cap, 0.0f, to, to + pi, false);
+    else
+        band.lineTo(onCircle(cx, cy, inner, to));
+    band.addCentredArc(cx, cy, inner, inner, 0.0f, to, from, false);
+    const auto startCentre = onCircle(cx, cy, radius, from);
+    if (roundEnd)
+        band.addCentredArc(startCentre.x, startCentre.y, cap, cap, 0.0f, from + pi, from + 2.0f * pi, false);
+    band.closeSubPath();
+    g.fillPath(band);
 }
 } // namespace
 
@@ -39,7 +65,8 @@ Look::Proportions Look::proportions(float width, float height, bool big)
 
 float Look::intensity(float sliderPos, float origin)
 {
-    return juce::jlimit(0.0f, 1.0f, std::abs(sliderPos - origin) / juce::jmax(juce::jmax(1.0f - origin, origin), 0.05f));
+    return juce::jlimit(0.0f, 1.0f,
+                        std::abs(sliderPos - origin) / juce::jmax(juce::jmax(1.0f - origin, origin), 0.05f));
 }
 
 void Look::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -47,7 +74,8 @@ void Look::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int heig
 {
     KnobState state{sliderPos, rotaryStartAngle, rotaryEndAngle};
     state.big = slider.getProperties().getWithDefault("big", false);
-    state.origin = static_cast<float>(static_cast<double>(slider.getProperties().getWithDefault("origin", 0.0)));
+    state.origin =
+        static_cast<float>(static_cast<double>(slider.getProperties().getWithDefault("origin", 0.0)));
     state.hovered = slider.isMouseOverOrDragging();
     drawKnob(g, {x, y, width, height}, state);
 }
@@ -60,7 +88,8 @@ void Look::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobStat
     const float angle = start + sliderPos * (end - start);
     const bool hovered = state.hovered;
     const bool big = state.big;
-    const auto p = proportions(static_cast<float>(area.getWidth()), static_cast<float>(area.getHeight()), big);
+    const auto p =
+        proportions(static_cast<float>(area.getWidth()), static_cast<float>(area.getHeight()), big);
     const float r = p.radius;
 
     // Track.
@@ -87,13 +116,15 @@ void Look::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobStat
             const float a1 = originAngle + static_cast<float>(i + 1) * delta / 28.0f;
             const float level = ((static_cast<float>(i) + 1.0f) / 28.0f * 0.8f + 0.2f) * (j * 0.7f + 0.4f);
             g.setColour(heatColour(juce::jlimit(0.0f, 1.0f, level)));
-            strokeArc(g, cx, cy, p.trackRadius, juce::jmin(a0, a1), juce::jmax(a0, a1), p.trackWidth, i == 27);
+            strokeArc(g, cx, cy, p.trackRadius, juce::jmin(a0, a1), juce::jmax(a0, a1), p.trackWidth,
+                      i == 27);
         }
     }
 
     // Drop shadow, a little below the knob.
-    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(static_cast<juce::uint8>(178)), cx, cy + 0.15f * r,
-                                           juce::Colours::transparentBlack, cx, cy + 1.15f * r, true));
+    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(static_cast<juce::uint8>(178)), cx,
+                                           cy + 0.15f * r, juce::Colours::transparentBlack, cx,
+                                           cy + 1.15f * r, true));
     g.fillEllipse(cx - 1.15f * r, cy + 0.12f * r - 1.15f * r, 2.3f * r, 2.3f * r);
 
     // The knob itself, upright at mid-range, turning with the value.
@@ -123,8 +154,10 @@ void Look::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobStat
     pointer.lineTo(onCircle(cx, cy, p.pointerEnd * r, angle));
     const float t = juce::jmax(r * p.pointerWidthFactor, 2.0f);
     g.setColour(accentColour.withAlpha(static_cast<juce::uint8>(hovered ? 191 : 128)));
-    g.strokePath(pointer, juce::PathStrokeType(2.6f * t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath(pointer,
+                 juce::PathStrokeType(2.6f * t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     g.setColour(juce::Colours::white);
-    g.strokePath(pointer, juce::PathStrokeType(t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath(pointer,
+                 juce::PathStrokeType(t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 } // namespace suite

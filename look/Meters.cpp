@@ -21,7 +21,8 @@ void drawMeter(juce::Graphics& g, juce::Rectangle<float> r, const juce::String& 
 {
     g.setColour(midColour);
     g.setFont(makeFont(11.5f, true, 0.1f));
-    g.drawText(label, juce::Rectangle<float>(r.getX(), r.getY(), 46.0f, r.getHeight()), juce::Justification::centred, true);
+    g.drawText(label, juce::Rectangle<float>(r.getX(), r.getY(), 46.0f, r.getHeight()),
+               juce::Justification::centred, true);
 
     const float mx = r.getX() + 46.0f;
     const float pitch = juce::jmax(juce::jmax(r.getX() + r.getWidth() - mx, 0.0f) - 14.0f, 0.0f) / segments;
@@ -34,8 +35,9 @@ void drawMeter(juce::Graphics& g, juce::Rectangle<float> r, const juce::String& 
         const int lit = meterLitSegments(levels[row]);
         for (int j = 0; j < segments; ++j)
         {
-            g.setColour(j < lit ? heatColour(juce::jlimit(0.0f, 1.0f, static_cast<float>(j) / 27.0f * 0.7f + 0.3f))
-                                : juce::Colour(0xff1c0a0b));
+            g.setColour(
+                j < lit ? heatColour(juce::jlimit(0.0f, 1.0f, static_cast<float>(j) / 27.0f * 0.7f + 0.3f))
+                        : juce::Colour(0xff1c0a0b));
             g.fillRect(juce::Rectangle<float>(mx + static_cast<float>(j) * pitch, top, segmentWidth, 6.0f));
         }
     }
@@ -46,8 +48,8 @@ void drawKnobCaption(juce::Graphics& g, juce::Point<float> c, float radius, cons
 {
     g.setColour(midColour);
     g.setFont(makeFont(10.5f, true, 0.08f));
-    g.drawText(name, juce::Rectangle<float>(c.x - 45.0f, c.y + radius + 6.0f, 90.0f, 13.0f), juce::Justification::centred,
-               true);
+    g.drawText(name, juce::Rectangle<float>(c.x - 45.0f, c.y + radius + 6.0f, 90.0f, 13.0f),
+               juce::Justification::centred, true);
 
     g.setColour(highlighted ? juce::Colours::white : textColour.withAlpha(static_cast<juce::uint8>(204)));
     g.setFont(makeFont(11.5f, false, 0.0f));

@@ -73,8 +73,8 @@ juce::Font PanelLook::getTextButtonFont(juce::TextButton&, int)
     return makeFont(12.0f, true, 0.12f);
 }
 
-void PanelLook::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
-                                 bool)
+void PanelLook::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button,
+                                 bool shouldDrawButtonAsHighlighted, bool)
 {
     const auto w = static_cast<float>(button.getWidth());
     const auto h = static_cast<float>(button.getHeight());
@@ -100,17 +100,20 @@ void PanelLook::drawPopupMenuBackground(juce::Graphics& g, int width, int height
 {
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const juce::Rectangle<float> r(0.5f, 0.5f, juce::jmax(w - 1.0f, 0.0f), juce::jmax(h - 1.0f, 0.0f));
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xfa1a1a1d), 0.0f, 0.0f, juce::Colour(0xfa0b0b0c), 0.0f, h, false));
+    g.setGradientFill(
+        juce::ColourGradient(juce::Colour(0xfa1a1a1d), 0.0f, 0.0f, juce::Colour(0xfa0b0b0c), 0.0f, h, false));
     g.fillRoundedRectangle(r, 7.0f);
     drawMetalOutline(g, r, 7.0f, 1.2f);
 
-    g.setGradientFill(juce::ColourGradient(accentColour, 12.0f, 0.0f, accentColour.withAlpha(0.0f), w - 12.0f, 0.0f, false));
+    g.setGradientFill(juce::ColourGradient(accentColour, 12.0f, 0.0f, accentColour.withAlpha(0.0f), w - 12.0f,
+                                           0.0f, false));
     g.fillRect(juce::Rectangle<float>(12.0f, 1.0f, w - 24.0f, 1.5f));
 }
 
-void PanelLook::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                                  bool isHighlighted, bool, bool hasSubMenu, const juce::String& text,
-                                  const juce::String&, const juce::Drawable*, const juce::Colour*)
+void PanelLook::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                  bool isActive, bool isHighlighted, bool, bool hasSubMenu,
+                                  const juce::String& text, const juce::String&, const juce::Drawable*,
+                                  const juce::Colour*)
 {
     if (isSeparator)
     {
@@ -125,24 +128,28 @@ void PanelLook::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>&
     juce::Colour colour = isActive ? textColour : dimColour;
     if (isHighlighted && isActive)
     {
-        g.setGradientFill(juce::ColourGradient(juce::Colour(0xff6a0710), r.getX(), 0.0f, juce::Colour(0x00200306),
-                                               r.getRight(), 0.0f, false));
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xff6a0710), r.getX(), 0.0f,
+                                               juce::Colour(0x00200306), r.getRight(), 0.0f, false));
         g.fillRoundedRectangle(r, 4.0f);
         g.setColour(accentColour);
-        g.fillRoundedRectangle(juce::Rectangle<float>(r.getX() + 2.5f, r.getY() + 6.0f, 3.0f, r.getHeight() - 12.0f), 1.5f);
+        g.fillRoundedRectangle(
+            juce::Rectangle<float>(r.getX() + 2.5f, r.getY() + 6.0f, 3.0f, r.getHeight() - 12.0f), 1.5f);
         colour = juce::Colours::white;
     }
 
     g.setColour(colour);
     g.setFont(makeFont(13.0f, true, 0.1f));
     g.drawText(text,
-               juce::Rectangle<float>(r.getX() + 22.0f, r.getY(), juce::jmax(juce::jmax(r.getWidth() - 22.0f, 0.0f) - 12.0f, 0.0f),
+               juce::Rectangle<float>(r.getX() + 22.0f, r.getY(),
+                                      juce::jmax(juce::jmax(r.getWidth() - 22.0f, 0.0f) - 12.0f, 0.0f),
                                       r.getHeight()),
                juce::Justification::centredLeft, true);
 
     if (hasSubMenu)
-        g.drawText(">", juce::Rectangle<float>(r.getX(), r.getY(), juce::jmax(r.getWidth() - 10.0f, 0.0f), r.getHeight()),
-                   juce::Justification::centredRight, true);
+        g.drawText(
+            ">",
+            juce::Rectangle<float>(r.getX(), r.getY(), juce::jmax(r.getWidth() - 10.0f, 0.0f), r.getHeight()),
+            juce::Justification::centredRight, true);
 }
 
 juce::Font PanelLook::getPopupMenuFont()

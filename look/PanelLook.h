@@ -18,10 +18,10 @@ public:
                           bool shouldDrawButtonAsDown) override;
 
     void drawPopupMenuBackground(juce::Graphics& g, int width, int height) override;
-    void drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
-                           bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                           const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                           const juce::Colour* textColour) override;
+    void drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                           bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                           const juce::String& text, const juce::String& shortcutKeyText,
+                           const juce::Drawable* icon, const juce::Colour* textColour) override;
     juce::Font getPopupMenuFont() override;
     void getIdealPopupMenuItemSize(const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                    int& idealWidth, int& idealHeight) override;

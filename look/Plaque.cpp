@@ -48,7 +48,8 @@ void Plaque::paint(juce::Graphics& g)
 
     g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(153)));
     g.fillRoundedRectangle(1.0f, 3.0f, w, h, 6.0f);
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff1a1a1c), 0.0f, 1.0f, juce::Colour(0xff070707), 0.0f, h + 1.0f, false));
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff1a1a1c), 0.0f, 1.0f, juce::Colour(0xff070707),
+                                           0.0f, h + 1.0f, false));
     g.fillRoundedRectangle(1.0f, 1.0f, w, h, 6.0f);
     drawMetalOutline(g, {1.0f, 1.0f, w, h}, 6.0f, 1.3f);
 
@@ -64,9 +65,10 @@ void Plaque::paint(juce::Graphics& g)
         if (on)
         {
             g.setColour(accentColour.withAlpha(static_cast<juce::uint8>(64)));
-            g.fillRoundedRectangle(x + 0.5f, 2.0f, juce::jmax(bw + 5.0f, 0.0f), juce::jmax(bh + 5.0f, 0.0f), 5.0f);
-            g.setGradientFill(juce::ColourGradient(juce::Colour(0xffe01422), 0.0f, 4.5f, juce::Colour(0xff7a0409), 0.0f,
-                                                   bh + 4.5f, false));
+            g.fillRoundedRectangle(x + 0.5f, 2.0f, juce::jmax(bw + 5.0f, 0.0f), juce::jmax(bh + 5.0f, 0.0f),
+                                   5.0f);
+            g.setGradientFill(juce::ColourGradient(juce::Colour(0xffe01422), 0.0f, 4.5f,
+                                                   juce::Colour(0xff7a0409), 0.0f, bh + 4.5f, false));
             g.fillRoundedRectangle(x + 3.0f, 4.5f, bw, bh, 4.0f);
             g.setColour(juce::Colour(0xffff8a90).withAlpha(static_cast<juce::uint8>(153)));
             const float highlightEnd = x + 3.0f + bw - 4.0f;
@@ -81,7 +83,8 @@ void Plaque::paint(juce::Graphics& g)
                 g.setColour(juce::Colours::white.withAlpha(static_cast<juce::uint8>(20)));
                 const float bottom = h + 1.0f - 7.0f;
                 if (bottom > 8.0f)
-                    g.fillRect(juce::Rectangle<float>(static_cast<float>(juce::roundToInt(x)), 8.0f, 1.0f, bottom - 8.0f));
+                    g.fillRect(juce::Rectangle<float>(static_cast<float>(juce::roundToInt(x)), 8.0f, 1.0f,
+                                                      bottom - 8.0f));
             }
             if (i == hoveredIndex)
             {

@@ -45,33 +45,53 @@ float veinsOpacity(float glow, double time)
 
 void drawBackground(juce::Graphics& g, juce::Rectangle<float> bounds, float glow, double time)
 {
-    g.fillAll(juce::Colours::black);
-    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-    const auto darkening = juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 0.62f - 0.18f * glow));
+    // The stone is opaque and covers the bounds, so only the literal drawing needs the black
+    // beneath it.
     const auto& stone = getImage(stoneImage);
     if (isLiteralDrawing() || !stone.isValid())
-    {
-        g.setOpacity(1.0f);
-        drawImage(g, stone, bounds, juce::RectanglePlacement::fillDestination);
-        g.setColour(darkening);
-        g.fillRect(bounds);
-    }
-    else
-    {
-        // The opaque stone over black at the darkened opacity is the stone darkened: one pass
-        // over the window instead of two.
-        g.setOpacity(1.0f - darkening.getFloatAlpha());
-        drawImage(g, stone, bounds, juce::RectanglePlacement::fillDestination);
-    }
+        g.fillAll(juce::Colours::black);
+    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
+    g.setOpacity(1.0f);
+    drawImage(g, stone, bounds, juce::RectanglePlacement::fillDestination);
+
+    g.setColour(juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 0.62f - 0.18f * glow)));
+    g.fillRect(bounds);
 
     // The veins breathe with two slow sines and grow with the glow.
     g.setOpacity(veinsOpacity(glow, time));
     drawImage(g, getImage(veinsImage), bounds, juce::RectanglePlacement::fillDestination);
     g.setOpacity(1.0f);
 
-    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(static_cast<juce::uint8>(128)), 0.0f, 0.0f,
-                                           juce::Colours::transparentBlack, 0.0f, 110.0f, false));
-    g.fillRect(juce::Rectangle<float>(bounds.getX(), bounds.getY(), bounds.getWidth(), 110.0f));
+    fillAxisGradient(g, {bounds.getX(), bounds.getY(), bounds.getWidth(), 110.0f},
+                     juce::Colours::black.withAlpha(static_cast<juce::uint8>(128)), 0.0f,
+                     juce::Colours::transparentBlack, 110.0f, true);
+}
+
+void fillAxisGradient(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour c1, float p1,
+                      juce::Colour c2, float p2, bool vertical)
+{
+    if (isLiteralDrawing())
+    {
+        g.setGradientFill(vertical ? juce::ColourGradient(c1, 0.0f, p1, c2, 0.0f, p2, false)
+                                   : juce::ColourGradient(c1, p1, 0.0f, c2, p2, 0.0f, false));
+        g.fillRect(area);
+        return;
+    }
+
+    // One strip per device pixel; each takes the gradient's colour at the strip's leading edge,
+    // where the renderer would sample it.
+    const float device = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const float step = 1.0f / device;
+    const float from = vertical ? area.getY() : area.getX();
+    const float to = vertical ? area.getBottom() : area.getRight();
+    for (float at = from; at < to; at += step)
+    {
+        const float t = juce::jlimit(0.0f, 1.0f, (at - p1) / (p2 - p1));
+        const float end = juce::jmin(at + step, to);
+        g.setColour(c1.interpolatedWith(c2, t));
+        g.fillRect(vertical ? juce::Rectangle<float>(area.getX(), at, area.getWidth(), end - at)
+                            : juce::Rectangle<float>(at, area.getY(), end - at, area.getHeight()));
+    }
 }
 
 void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity)
@@ -85,8 +105,8 @@ void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity)
         // A flat glow: a circle squashed to 0.36 of its height.
         const juce::Graphics::ScopedSaveState save(g);
         g.addTransform(juce::AffineTransform::scale(1.0f, 0.36f, cx, cy));
-        g.setGradientFill(juce::ColourGradient(accentColour.withAlpha(alpha), cx, cy, juce::Colours::transparentBlack,
-                                               cx + 170.0f, cy, true));
+        g.setGradientFill(juce::ColourGradient(accentColour.withAlpha(alpha), cx, cy,
+                                               juce::Colours::transparentBlack, cx + 170.0f, cy, true));
         g.fillEllipse(cx - 170.0f, cy - 170.0f, 340.0f, 340.0f);
     }
 
@@ -97,19 +117,21 @@ void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity)
 void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String& title, float glow)
 {
     g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(115)));
-    g.fillRoundedRectangle(juce::Rectangle<float>(r.getX() - 1.0f, r.getY() + 2.0f, juce::jmax(r.getWidth() + 2.0f, 0.0f),
+    g.fillRoundedRectangle(juce::Rectangle<float>(r.getX() - 1.0f, r.getY() + 2.0f,
+                                                  juce::jmax(r.getWidth() + 2.0f, 0.0f),
                                                   juce::jmax(r.getHeight() + 2.0f, 0.0f)),
                            8.0f);
 
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xe0141416), 0.0f, r.getY(), juce::Colour(0xf0080808), 0.0f,
-                                           r.getBottom(), false));
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xe0141416), 0.0f, r.getY(), juce::Colour(0xf0080808),
+                                           0.0f, r.getBottom(), false));
     g.fillRoundedRectangle(r, 7.0f);
 
     const float s = smoothStep(juce::jlimit(0.0f, 1.0f, (glow - 0.2f) / 0.8f));
     if (s > 0.01f)
     {
         g.setColour(accentColour.withAlpha(0.35f * s));
-        g.drawRoundedRectangle(juce::Rectangle<float>(r.getX() + 2.5f, r.getY() + 2.5f, juce::jmax(r.getWidth() - 5.0f, 0.0f),
+        g.drawRoundedRectangle(juce::Rectangle<float>(r.getX() + 2.5f, r.getY() + 2.5f,
+                                                      juce::jmax(r.getWidth() - 5.0f, 0.0f),
                                                       juce::jmax(r.getHeight() - 5.0f, 0.0f)),
                                5.5f, 1.0f);
     }

@@ -21,3 +21,12 @@ inline float smoothStep(float e)
     return (3.0f - 2.0f * e) * e * e;
 }
 } // namespace suite
+
+namespace suite
+{
+// Fills `area` with a two-colour linear gradient along one axis (from `c1` at coordinate `p1`
+// to `c2` at `p2`, clamped beyond). Drawn as one flat strip per device pixel row or column,
+// which the software renderer fills several times faster than a gradient.
+void fillAxisGradient(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour c1, float p1,
+                      juce::Colour c2, float p2, bool vertical);
+} // namespace suite
