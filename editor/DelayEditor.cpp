@@ -5,7 +5,7 @@
 
 namespace
 {
-struct KnobSpec
+struct KnobRow
 {
     const char* paramId;
     const char* label;
@@ -15,7 +15,7 @@ struct KnobSpec
 };
 
 // Index 0 is TIME; paint, layout and the readouts walk the knobs in this order.
-const KnobSpec knobTable[DelayEditor::numKnobs] = {
+const KnobRow knobTable[DelayEditor::numKnobs] = {
     {"time", "TIME", "Delay time: note values locked to the tempo (SYNC) or free milliseconds", 420, 510, 52,
      true},
     {"offset", "OFFSET", "Right channel later or earlier than the left", 74, 548, 20, false},
@@ -88,22 +88,22 @@ DelayEditor::~DelayEditor()
 
 void DelayEditor::setUpKnob(size_t index)
 {
-    const auto& spec = knobTable[index];
+    const auto& row = knobTable[index];
     auto& knob = knobs[index];
-    knob.paramId = spec.paramId;
-    knob.label = spec.label;
-    knob.centreX = spec.centreX;
-    knob.centreY = spec.centreY;
-    knob.radius = spec.radius;
-    knob.big = spec.big;
+    knob.paramId = row.paramId;
+    knob.label = row.label;
+    knob.centreX = row.centreX;
+    knob.centreY = row.centreY;
+    knob.radius = row.radius;
+    knob.big = row.big;
 
     auto& slider = knob.slider;
     slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
     slider.setRotaryParameters(rotaryStart, rotaryEnd, true);
     slider.setLookAndFeel(&knobLook);
-    slider.setTooltip(spec.tooltip);
-    slider.getProperties().set("big", spec.big);
+    slider.setTooltip(row.tooltip);
+    slider.getProperties().set("big", row.big);
     addAndMakeVisible(slider);
 
     if (index == 0)
