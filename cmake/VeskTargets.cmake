@@ -9,6 +9,18 @@ set(VESK_WARNING_FLAGS
     -Woverloaded-virtual -Wreorder -Wzero-as-null-pointer-constant
     -Wno-implicit-fallthrough -Wno-maybe-uninitialized -Wno-ignored-qualifiers)
 
+# How every build of the JUCE modules here is configured: no web, no compressed audio formats
+# (Debian's JUCE links neither FLAC nor Vorbis), no splash screen, no usage reports.
+set(VESK_JUCE_CONFIG
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    $<$<BOOL:${VESK_LOG_ASSERTIONS}>:JUCE_LOG_ASSERTIONS=1>)
+
 # Adds our own sources to the shared code, with warnings on (the JUCE module sources in the same
 # target keep JUCE's own flags).
 function(vesk_add_sources)
