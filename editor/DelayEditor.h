@@ -72,7 +72,6 @@ public:
     LogoButton& getLogoButton() { return logoButton; }
     veskui::SettingsPanel& getSettingsPanel() { return settingsPanel; }
     veskui::AboutPanel& getAboutPanel() { return aboutPanel; }
-    juce::TooltipWindow& getTooltipWindow() { return tooltipWindow; }
     const EchoAnimation& getEchoAnimation() const { return echo; }
     const float* getInputMeter() const { return inputMeter; }
     const float* getOutputMeter() const { return outputMeter; }

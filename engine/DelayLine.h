@@ -32,7 +32,8 @@ public:
     float readBehind(int channel, int headPosition, float delaySamples) const noexcept
     {
         const int length = getLength();
-        const float limited = delaySamples < 8.0f ? 8.0f : juce::jmin(delaySamples, static_cast<float>(length - 8));
+        const float limited =
+            delaySamples < 8.0f ? 8.0f : juce::jmin(delaySamples, static_cast<float>(length - 8));
         double r = headPosition - static_cast<double>(limited);
         while (r < 0.0)
             r += length;
@@ -66,9 +67,6 @@ public:
         if (++writePosition == getLength())
             writePosition = 0;
     }
-
-    int getWritePosition() const noexcept { return writePosition; }
-    bool isAllocated() const noexcept { return getLength() > 0; }
 
 private:
     juce::AudioBuffer<float> delayBuffer;

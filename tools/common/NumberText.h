@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolError.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -24,4 +26,15 @@ inline std::optional<double> parseNumberText(const juce::String& text)
     {
         return std::nullopt;
     }
+}
+
+// The value of a numeric option, or a ToolError naming the option and its range.
+inline double requireNumber(const juce::String& option, const juce::String& text, double low, double high)
+{
+    const auto v = parseNumberText(text);
+    if (!v || *v < low || *v > high)
+        throw ToolError((option + " takes a number from " + juce::String(low) + " to " + juce::String(high) +
+                         ", not '" + text + "'")
+                            .toStdString());
+    return *v;
 }

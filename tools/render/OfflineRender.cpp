@@ -64,10 +64,17 @@ std::unique_ptr<juce::AudioFormatReader> openInput(const juce::File& input)
     return reader;
 }
 
-void peakInto(float* peaks, const juce::AudioBuffer<float>& buffer, int numSamples)
+// Raises the running peaks by this block's and returns the block's own peak.
+float peakInto(float* peaks, const juce::AudioBuffer<float>& buffer, int numSamples)
 {
+    float blockPeak = 0.0f;
     for (int ch = 0; ch < buffer.getNumChannels() && ch < 2; ++ch)
-        peaks[ch] = juce::jmax(peaks[ch], buffer.getMagnitude(ch, 0, numSamples));
+    {
+        const float peak = buffer.getMagnitude(ch, 0, numSamples);
+        peaks[ch] = juce::jmax(peaks[ch], peak);
+        blockPeak = juce::jmax(blockPeak, peak);
+    }
+    return blockPeak;
 }
 } // namespace
 
@@ -165,10 +172,7 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
         if (playHead != nullptr)
             playHead->advance(n);
 
-        peakInto(summary.outputPeak, buffer, n);
-        float blockPeak = 0.0f;
-        for (int ch = 0; ch < channels; ++ch)
-            blockPeak = juce::jmax(blockPeak, buffer.getMagnitude(ch, 0, n));
+        const float blockPeak = peakInto(summary.outputPeak, buffer, n);
         quietFrames = blockPeak < quietLevel ? quietFrames + n : 0;
 
         if (!writer->writeFromAudioSampleBuffer(buffer, 0, n))

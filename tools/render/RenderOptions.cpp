@@ -10,19 +10,6 @@ const char* const renderUsage =
     "usage: vesk-render INPUT OUTPUT [--set ID=VALUE]... [--bpm BPM] [--block N] [--tail SECONDS]\n"
     "                   [--bits 16|24|32] [--json]\n";
 
-namespace
-{
-double requireNumber(const juce::String& option, const juce::String& text, double low, double high)
-{
-    const auto v = parseNumberText(text);
-    if (!v || *v < low || *v > high)
-        throw ToolError((option + " takes a number from " + juce::String(low) + " to " + juce::String(high) +
-                           ", not '" + text + "'")
-                              .toStdString());
-    return *v;
-}
-} // namespace
-
 RenderOptions parseRenderOptions(const juce::StringArray& args)
 {
     RenderOptions options;
@@ -53,7 +40,8 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
             const auto text = value();
             const double n = requireNumber(arg, text, 1.0, 65536.0);
             if (n != std::floor(n))
-                throw ToolError(("--block takes a whole number of samples, not '" + text + "'").toStdString());
+                throw ToolError(
+                    ("--block takes a whole number of samples, not '" + text + "'").toStdString());
             options.blockSize = static_cast<int>(n);
         }
         else if (arg == "--tail")
@@ -76,7 +64,8 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
     if (positional.size() != 2)
         throw ToolError("expected an INPUT and an OUTPUT file");
 
-    auto resolve = [](const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile(path); };
+    auto resolve = [](const juce::String& path)
+    { return juce::File::getCurrentWorkingDirectory().getChildFile(path); };
     options.input = resolve(positional[0]);
     options.output = resolve(positional[1]);
     return options;

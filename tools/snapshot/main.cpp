@@ -19,12 +19,7 @@ const char* const usage =
 
 float number(const juce::String& option, const juce::String& text, float low, float high)
 {
-    const auto v = parseNumberText(text);
-    if (!v || *v < low || *v > high)
-        throw ToolError((option + " takes a number from " + juce::String(low) + " to " + juce::String(high) + ", not '" +
-                         text + "'")
-                            .toStdString());
-    return static_cast<float>(*v);
+    return static_cast<float>(requireNumber(option, text, low, high));
 }
 
 SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
@@ -46,7 +41,8 @@ SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
         else if (arg == "--set")
         {
             const auto s = next();
-            r.settings.emplace_back(s.upToFirstOccurrenceOf("=", false, false), s.fromFirstOccurrenceOf("=", false, false));
+            r.settings.emplace_back(s.upToFirstOccurrenceOf("=", false, false),
+                                    s.fromFirstOccurrenceOf("=", false, false));
         }
         else if (arg == "--peaks")
         {
@@ -63,8 +59,9 @@ SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
         else if (arg == "--onset")
         {
             const auto s = next();
-            r.onsets.emplace_back(static_cast<int>(number(arg, s.upToFirstOccurrenceOf(":", false, false), 0, 100000)),
-                                  number(arg, s.fromFirstOccurrenceOf(":", false, false), 0.0f, 4.0f));
+            r.onsets.emplace_back(
+                static_cast<int>(number(arg, s.upToFirstOccurrenceOf(":", false, false), 0, 100000)),
+                number(arg, s.fromFirstOccurrenceOf(":", false, false), 0.0f, 4.0f));
         }
         else if (arg == "--ticks")
             r.ticks = static_cast<int>(number(arg, next(), 0, 100000));
