@@ -94,8 +94,8 @@ private:
     // Painting.
     void paintEchoScreen(juce::Graphics& g) const;
     void paintTapeDisplay(juce::Graphics& g, juce::Rectangle<float> area) const;
-    void drawTap(juce::Graphics& g, juce::Rectangle<float> area, float span, float midY, float time, float level,
-                 bool lower) const;
+    void drawTap(juce::Graphics& g, juce::Rectangle<float> area, float span, float midY, float time,
+                 float level, bool lower) const;
     void paintFilterDisplay(juce::Graphics& g, juce::Rectangle<float> area) const;
     void paintKnobCaptions(juce::Graphics& g) const;
 

@@ -9,9 +9,9 @@ DelayProcessor::DelayProcessor()
       parameters(*this, nullptr, juce::Identifier("VESK"), createParameterLayout())
 {
     auto raw = [this](const char* id) { return parameters.getRawParameterValue(id); };
-    live = {raw(paramIds::sync),    raw(paramIds::time),     raw(paramIds::timems), raw(paramIds::offset),
-            raw(paramIds::feedback), raw(paramIds::mix),     raw(paramIds::pingpong), raw(paramIds::lowcut),
-            raw(paramIds::highcut), raw(paramIds::drive),    raw(paramIds::mod),    raw(paramIds::duck),
+    live = {raw(paramIds::sync),     raw(paramIds::time),  raw(paramIds::timems),   raw(paramIds::offset),
+            raw(paramIds::feedback), raw(paramIds::mix),   raw(paramIds::pingpong), raw(paramIds::lowcut),
+            raw(paramIds::highcut),  raw(paramIds::drive), raw(paramIds::mod),      raw(paramIds::duck),
             raw(paramIds::width)};
 
     loadMachineSettings();
@@ -64,9 +64,7 @@ int DelayProcessor::getCurrentProgram()
     return 0;
 }
 
-void DelayProcessor::setCurrentProgram(int)
-{
-}
+void DelayProcessor::setCurrentProgram(int) {}
 
 const juce::String DelayProcessor::getProgramName(int)
 {
@@ -74,9 +72,7 @@ const juce::String DelayProcessor::getProgramName(int)
     return "Default";
 }
 
-void DelayProcessor::changeProgramName(int, const juce::String&)
-{
-}
+void DelayProcessor::changeProgramName(int, const juce::String&) {}
 
 void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
 {

@@ -86,8 +86,8 @@ private:
     // Live parameter values (the framework's atomics), read once per block.
     struct LiveValues
     {
-        std::atomic<float>*sync, *time, *timems, *offset, *feedback, *mix, *pingpong, *lowcut, *highcut, *drive,
-            *mod, *duck, *width;
+        std::atomic<float>*sync, *time, *timems, *offset, *feedback, *mix, *pingpong, *lowcut, *highcut,
+            *drive, *mod, *duck, *width;
     };
     LiveValues live{};
 

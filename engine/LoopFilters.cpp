@@ -17,7 +17,8 @@ void LoopFilters::prepare(double sampleRate)
     }
     // Below about 15.6 kHz the default high cut would sit above Nyquist; keep it where the
     // per-block update would put it (these coefficients are replaced before the first sample).
-    const auto lowPass = Coefficients::makeLowPass(sampleRate, static_cast<float>(juce::jmin(7000.0, 0.45 * sampleRate)), q);
+    const auto lowPass =
+        Coefficients::makeLowPass(sampleRate, static_cast<float>(juce::jmin(7000.0, 0.45 * sampleRate)), q);
     for (auto& f : highCutFilters)
     {
         f.setCoefficients(*lowPass);

@@ -8,7 +8,10 @@
 class OnsetDetector
 {
 public:
-    OnsetDetector(std::atomic<float>& levelOut, std::atomic<int>& countOut) : onsetLevel(levelOut), onsetCount(countOut) {}
+    OnsetDetector(std::atomic<float>& levelOut, std::atomic<int>& countOut)
+        : onsetLevel(levelOut), onsetCount(countOut)
+    {
+    }
 
     // The armed flag survives preparation: an onset in progress is not counted twice.
     void reset() noexcept { onsetEnvelope = 0.0f; }

@@ -20,9 +20,9 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat(const char* id, const char*
                                                      juce::NormalisableRange<float> range, float def,
                                                      const char* label)
 {
-    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{id, parameterVersionHint}, name,
-                                                       range, def,
-                                                       juce::AudioParameterFloatAttributes().withLabel(label));
+    return std::make_unique<juce::AudioParameterFloat>(
+        juce::ParameterID{id, parameterVersionHint}, name, range, def,
+        juce::AudioParameterFloatAttributes().withLabel(label));
 }
 
 std::unique_ptr<juce::AudioParameterBool> makeBool(const char* id, const char* name, bool def)

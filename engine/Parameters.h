@@ -23,9 +23,8 @@ inline constexpr const char* duck = "duck";
 inline constexpr const char* width = "width";
 
 // Host index order.
-inline constexpr std::array<const char*, 13> all{sync,     time,    timems, offset, feedback,
-                                                 mix,      pingpong, lowcut, highcut, drive,
-                                                 mod,      duck,    width};
+inline constexpr std::array<const char*, 13> all{sync,   time,    timems, offset, feedback, mix,  pingpong,
+                                                 lowcut, highcut, drive,  mod,    duck,     width};
 } // namespace paramIds
 
 inline constexpr int parameterVersionHint = 1;
@@ -44,4 +43,7 @@ double noteValueBeats(int index);
 int noteValueIndexFromRaw(float rawValue);
 
 // A boolean parameter is on above one half.
-inline bool isOn(float rawValue) noexcept { return rawValue > 0.5f; }
+inline bool isOn(float rawValue) noexcept
+{
+    return rawValue > 0.5f;
+}

@@ -10,7 +10,8 @@ void DelayProcessor::prepareToPlay(double newSampleRate, int)
 
     // Start from the note value at the fallback tempo, whatever `sync` says; the first block
     // glides to the real time.
-    const double startDelay = noteValueBeats(noteValueIndexFromRaw(live.time->load())) * 60.0 / fallbackBpm * sampleRate;
+    const double startDelay =
+        noteValueBeats(noteValueIndexFromRaw(live.time->load())) * 60.0 / fallbackBpm * sampleRate;
     for (auto* smoother : {&delayTimeL, &delayTimeR})
     {
         smoother->reset(static_cast<int>(std::floor(0.06 * sampleRate)));
@@ -61,7 +62,8 @@ void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBu
                                ? noteValueBeats(noteValueIndexFromRaw(live.time->load())) * 60.0 / bpm
                                : live.timems->load() * 0.001;
     const double longest = delayLine.maxDelay();
-    auto limitDelay = [longest](double d) { return d < DelayLine::minDelay ? DelayLine::minDelay : juce::jmin(d, longest); };
+    auto limitDelay = [longest](double d)
+    { return d < DelayLine::minDelay ? DelayLine::minDelay : juce::jmin(d, longest); };
     const double delayL = limitDelay(seconds * sampleRate);
     const double delayR = limitDelay(delayL * (1.0 + live.offset->load() * 0.01));
     delayTimeL.setTargetValue(static_cast<float>(delayL));

@@ -7,15 +7,15 @@
 namespace veskui
 {
 const char* const AboutPanel::versionLine = "Stereo tape delay  -  version 1.0.0";
-const char* const AboutPanel::description = "Tempo sync or free time, offset, ping-pong, tape drive, wow and flutter, "
-                                            "ducking, filters and width. Made by Morv.";
-const char* const AboutPanel::legalNotice = "VESK is (c) 2026 Morv. All rights reserved.\n"
-                                            "VST is a registered trademark of Steinberg Media Technologies GmbH.\n"
-                                            "Audio Units is a trademark of Apple Inc.";
+const char* const AboutPanel::description =
+    "Tempo sync or free time, offset, ping-pong, tape drive, wow and flutter, "
+    "ducking, filters and width. Made by Morv.";
+const char* const AboutPanel::legalNotice =
+    "VESK is (c) 2026 Morv. All rights reserved.\n"
+    "VST is a registered trademark of Steinberg Media Technologies GmbH.\n"
+    "Audio Units is a trademark of Apple Inc.";
 
-AboutPanel::AboutPanel() : OverlayPanel("ABOUT", 500, 450)
-{
-}
+AboutPanel::AboutPanel() : OverlayPanel("ABOUT", 500, 450) {}
 
 AboutPanel::~AboutPanel() = default;
 
@@ -33,7 +33,8 @@ AboutPanel::Bands AboutPanel::bandsFor(juce::Rectangle<int> area)
     };
 
     Bands b;
-    b.logo = {a.getX() + static_cast<float>(area.getWidth() / 2) - 125.0f, a.getY() + 54.0f - 60.5f, 250.0f, 121.0f};
+    b.logo = {a.getX() + static_cast<float>(area.getWidth() / 2) - 125.0f, a.getY() + 54.0f - 60.5f, 250.0f,
+              121.0f};
     take(112.0f);
     b.version = take(22.0f);
     take(8.0f);
@@ -57,8 +58,8 @@ void AboutPanel::paintContent(juce::Graphics& g, juce::Rectangle<int> area)
     g.setFont(makeFont(13.0f, false, 0.0f));
     g.drawFittedText(versionLine, b.version.toNearestInt(), juce::Justification::centred, 6);
 
-    drawEngravedLine(g, static_cast<float>(area.getX()) + 30.0f, static_cast<float>(area.getRight()) - 30.0f, b.dividerY,
-                     0.5f);
+    drawEngravedLine(g, static_cast<float>(area.getX()) + 30.0f, static_cast<float>(area.getRight()) - 30.0f,
+                     b.dividerY, 0.5f);
 
     g.setColour(midColour);
     g.setFont(makeFont(12.5f, false, 0.0f));

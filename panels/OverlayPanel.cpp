@@ -29,13 +29,15 @@ juce::Rectangle<int> OverlayPanel::getCardBounds() const
 juce::Rectangle<int> OverlayPanel::getContentBounds() const
 {
     const auto card = getCardBounds();
-    return {card.getX() + 30, card.getY() + 60, juce::jmax(0, card.getWidth() - 60), juce::jmax(0, card.getHeight() - 128)};
+    return {card.getX() + 30, card.getY() + 60, juce::jmax(0, card.getWidth() - 60),
+            juce::jmax(0, card.getHeight() - 128)};
 }
 
 void OverlayPanel::resized()
 {
     const auto card = getCardBounds();
-    closeButton.setBounds(card.getX() + card.getWidth() / 2 - 55, card.getY() + card.getHeight() - 44, 110, 28);
+    closeButton.setBounds(card.getX() + card.getWidth() / 2 - 55, card.getY() + card.getHeight() - 44, 110,
+                          28);
     layoutContent(getContentBounds());
 }
 
@@ -52,17 +54,20 @@ void OverlayPanel::paint(juce::Graphics& g)
                                                   juce::jmax(0.0f, cardF.getHeight() + 10.0f)),
                            11.0f);
 
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff17171a), 0.0f, cardF.getY(), juce::Colour(0xff09090a), 0.0f,
-                                           cardF.getBottom(), false));
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff17171a), 0.0f, cardF.getY(),
+                                           juce::Colour(0xff09090a), 0.0f, cardF.getBottom(), false));
     g.fillRoundedRectangle(cardF, 8.0f);
     drawMetalOutline(g, cardF, 8.0f, 1.2f);
 
     // Title row: an accent bar, then the title.
-    const juce::Rectangle<float> row(cardF.getX() + 30.0f, cardF.getY() + 22.0f, juce::jmax(0.0f, cardF.getWidth() - 60.0f),
+    const juce::Rectangle<float> row(cardF.getX() + 30.0f, cardF.getY() + 22.0f,
+                                     juce::jmax(0.0f, cardF.getWidth() - 60.0f),
                                      juce::jmin(24.0f, juce::jmax(0.0f, cardF.getHeight() - 44.0f)));
     const float barWidth = juce::jmin(3.0f, row.getWidth());
     g.setColour(accentColour);
-    g.fillRoundedRectangle(juce::Rectangle<float>(row.getX(), row.getY() + row.getHeight() / 2.0f - 8.0f, barWidth, 16.0f), 1.5f);
+    g.fillRoundedRectangle(
+        juce::Rectangle<float>(row.getX(), row.getY() + row.getHeight() / 2.0f - 8.0f, barWidth, 16.0f),
+        1.5f);
 
     const float gap = juce::jmin(11.0f, row.getWidth() - barWidth);
     g.setColour(textColour);
@@ -83,8 +88,8 @@ void OverlayPanel::mouseDown(const juce::MouseEvent& e)
 bool OverlayPanel::keyPressed(const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
-    const bool plainEscape = key.getKeyCode() == juce::KeyPress::escapeKey && !mods.isShiftDown() && !mods.isCtrlDown() &&
-                             !mods.isAltDown();
+    const bool plainEscape = key.getKeyCode() == juce::KeyPress::escapeKey && !mods.isShiftDown() &&
+                             !mods.isCtrlDown() && !mods.isAltDown();
     if (plainEscape && onClose)
     {
         onClose();
@@ -93,11 +98,7 @@ bool OverlayPanel::keyPressed(const juce::KeyPress& key)
     return false;
 }
 
-void OverlayPanel::layoutContent(juce::Rectangle<int>)
-{
-}
+void OverlayPanel::layoutContent(juce::Rectangle<int>) {}
 
-void OverlayPanel::paintContent(juce::Graphics&, juce::Rectangle<int>)
-{
-}
+void OverlayPanel::paintContent(juce::Graphics&, juce::Rectangle<int>) {}
 } // namespace veskui

@@ -78,9 +78,10 @@ void SettingsPanel::paintContent(juce::Graphics& g, juce::Rectangle<int> area)
 
     g.setColour(suite::dimColour.brighter(0.5f));
     g.setFont(suite::makeFont(12.5f, false, 0.0f));
-    g.drawFittedText("These settings belong to this computer: they are saved outside your DAW project and apply to "
-                     "every instance of VESK.",
-                     juce::Rectangle<int>(area.getX(), area.getY() + 96, area.getWidth(), 60), juce::Justification::topLeft,
-                     6);
+    g.drawFittedText(
+        "These settings belong to this computer: they are saved outside your DAW project and apply to "
+        "every instance of VESK.",
+        juce::Rectangle<int>(area.getX(), area.getY() + 96, area.getWidth(), 60),
+        juce::Justification::topLeft, 6);
 }
 } // namespace veskui

@@ -61,8 +61,11 @@ void DelayProcessor::loadMachineSettings()
         return;
 
     // Whatever the root is called, its attributes are read.
-    uiScale = root->hasAttribute("uiScale") ? machineSettings::scaleFromText(root->getStringAttribute("uiScale")) : 1.0f;
-    showTooltips = !root->hasAttribute("showTooltips") || machineSettings::tooltipsFromText(root->getStringAttribute("showTooltips"));
+    uiScale = root->hasAttribute("uiScale")
+                  ? machineSettings::scaleFromText(root->getStringAttribute("uiScale"))
+                  : 1.0f;
+    showTooltips = !root->hasAttribute("showTooltips") ||
+                   machineSettings::tooltipsFromText(root->getStringAttribute("showTooltips"));
 }
 
 void DelayProcessor::saveMachineSettings()

@@ -1,10 +1,10 @@
 #include "settings/PlatformFolders.h"
 
 #if JUCE_WINDOWS
- #include <windows.h>
- #include <shlobj.h>
+#include <shlobj.h>
+#include <windows.h>
 #else
- #include <cstdlib>
+#include <cstdlib>
 #endif
 
 namespace platform

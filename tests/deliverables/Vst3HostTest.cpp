@@ -1,8 +1,8 @@
 // VESK.vst3 as a DAW meets it: loaded from the build tree by a console host on JUCE's VST3 hosting
 // code, in a process of its own, and compared with a DelayProcessor in this process.
 #include "HostProcess.h"
-#include "support/VirtualDisplay.h"
 #include "support/ProcessorHarness.h"
+#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -329,7 +329,8 @@ TEST(Vst3Host, OpensTheEditorInAWindowAndClosesItWithoutAssertions)
 {
     const VirtualDisplay display;
     ASSERT_TRUE(display.isRunning());
-    const auto run = runHost({"editor", VESK_VST3_BUNDLE, "1500"}, {"DISPLAY=" + juce::String(display.getName())});
+    const auto run =
+        runHost({"editor", VESK_VST3_BUNDLE, "1500"}, {"DISPLAY=" + juce::String(display.getName())});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(static_cast<int>(run.json["width"]), 960);
     EXPECT_EQ(static_cast<int>(run.json["height"]), 640);

@@ -190,8 +190,8 @@ TEST(Ducker, HalfDuckHalvesTheEchoesUnderASustainedFullScaleInput)
     const auto ducked = run(50.0f);
     const auto open = run(0.0f);
     for (int i = 4800; i < 24000; i += 3)
-        ASSERT_NEAR(ducked.getSample(0, i) - in.getSample(0, i), 0.5f * (open.getSample(0, i) - in.getSample(0, i)),
-                    1e-5f);
+        ASSERT_NEAR(ducked.getSample(0, i) - in.getSample(0, i),
+                    0.5f * (open.getSample(0, i) - in.getSample(0, i)), 1e-5f);
 }
 
 TEST(Width, ZeroWidthGivesBothSidesTheMid)

@@ -74,7 +74,8 @@ TEST(DelayTiming, FreeTimeEchoesAfterTheMilliseconds)
 
 TEST(DelayTiming, OffsetMovesTheRightEchoRelativeToTheLeft)
 {
-    for (const auto& [offset, rightAt] : {std::pair{-50.0f, 7200}, std::pair{50.0f, 21600}, std::pair{0.0f, 14400}})
+    for (const auto& [offset, rightAt] :
+         {std::pair{-50.0f, 7200}, std::pair{50.0f, 21600}, std::pair{0.0f, 14400}})
     {
         ProcessorHarness h;
         h.openFilters();

@@ -43,10 +43,13 @@ TEST(HostAnswers, AcceptsMonoOrStereoWithMatchingInputOnly)
         Set in, out;
         bool supported;
     } cases[] = {
-        {Set::mono(), Set::mono(), true},          {Set::stereo(), Set::stereo(), true},
-        {Set::mono(), Set::stereo(), false},       {Set::stereo(), Set::mono(), false},
+        {Set::mono(), Set::mono(), true},
+        {Set::stereo(), Set::stereo(), true},
+        {Set::mono(), Set::stereo(), false},
+        {Set::stereo(), Set::mono(), false},
         {Set::create5point1(), Set::create5point1(), false},
-        {Set::quadraphonic(), Set::quadraphonic(), false}, {Set::disabled(), Set::stereo(), false},
+        {Set::quadraphonic(), Set::quadraphonic(), false},
+        {Set::disabled(), Set::stereo(), false},
     };
 
     DelayProcessor p;
@@ -55,7 +58,7 @@ TEST(HostAnswers, AcceptsMonoOrStereoWithMatchingInputOnly)
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add(c.in);
         layout.outputBuses.add(c.out);
-        EXPECT_EQ(p.checkBusesLayoutSupported(layout), c.supported) << c.in.getDescription() << " -> "
-                                                                     << c.out.getDescription();
+        EXPECT_EQ(p.checkBusesLayoutSupported(layout), c.supported)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
     }
 }

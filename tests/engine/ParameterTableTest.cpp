@@ -97,7 +97,8 @@ TEST(ParameterTable, SkewedRangesHaveTheirCentreAtMidTravel)
 
 TEST(NoteValues, LabelsAndBeatLengthsInListOrder)
 {
-    const char* labels[] = {"1/32", "1/16T", "1/16", "1/16D", "1/8T", "1/8", "1/8D", "1/4T", "1/4", "1/4D", "1/2", "1/1"};
+    const char* labels[] = {"1/32", "1/16T", "1/16", "1/16D", "1/8T", "1/8",
+                            "1/8D", "1/4T",  "1/4",  "1/4D",  "1/2",  "1/1"};
     const double beats[] = {0.125, 1.0 / 6, 0.25, 0.375, 1.0 / 3, 0.5, 0.75, 2.0 / 3, 1.0, 1.5, 2.0, 4.0};
 
     ASSERT_EQ(noteValueChoices().size(), 12);
@@ -118,7 +119,8 @@ TEST(NoteValues, OutOfRangeIndicesTakeTheNearestEntry)
 
 TEST(NoteValues, RawChoiceValuesRoundHalfToEvenThenClamp)
 {
-    const std::pair<float, int> cases[] = {{6.5f, 6}, {7.5f, 8}, {6.49f, 6}, {-3.0f, 0}, {11.6f, 11}, {40.0f, 11}};
+    const std::pair<float, int> cases[] = {{6.5f, 6},  {7.5f, 8},   {6.49f, 6},
+                                           {-3.0f, 0}, {11.6f, 11}, {40.0f, 11}};
     for (const auto& [raw, index] : cases)
         EXPECT_EQ(noteValueIndexFromRaw(raw), index) << raw;
 }

@@ -75,7 +75,7 @@ TEST(Onsets, OneCountPerNoteWithHysteresisAndTheLevelFollowsThePeak)
     ProcessorHarness h;
     h.prepare(48000.0);
     auto in = silence(2, 48000);
-    addTone(in, 0, 960, 0.2f, 0.8f);      // rises through 0.12: one onset, level follows to 0.8
+    addTone(in, 0, 960, 0.2f, 0.8f);          // rises through 0.12: one onset, level follows to 0.8
     addTone(in, 960 + 1440, 480, 0.6f, 0.6f); // 30 ms later: the envelope never fell below 0.04
     addTone(in, 24000, 480, 0.3f, 0.3f);      // after 450 ms of silence: a new onset
 

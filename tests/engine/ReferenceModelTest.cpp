@@ -51,8 +51,10 @@ public:
     void process(juce::AudioBuffer<float>& buffer, const float* p, double bpm)
     {
         const int n = buffer.getNumSamples(), c = juce::jmin(2, buffer.getNumChannels());
-        const double t = p[0] > 0.5f ? noteValueBeats(juce::jlimit(0, 11, static_cast<int>(std::nearbyint(p[1])))) * 60.0 / bpm
-                                     : p[2] * 0.001;
+        const double t =
+            p[0] > 0.5f
+                ? noteValueBeats(juce::jlimit(0, 11, static_cast<int>(std::nearbyint(p[1])))) * 60.0 / bpm
+                : p[2] * 0.001;
         double l = t * sr;
         l = l < 16 ? 16 : std::min(l, static_cast<double>(length - 64));
         double r = l * (1.0 + p[3] * 0.01);
@@ -71,9 +73,11 @@ public:
             for (int i = 0; i < 2; ++i)
             {
                 auto& hp = filters[i];
-                hp.b0 = ch, hp.b1 = -2 * ch, hp.b2 = ch, hp.a1 = 2 * ch * (k * k - 1), hp.a2 = ch * (1 - k * q + k * k);
+                hp.b0 = ch, hp.b1 = -2 * ch, hp.b2 = ch, hp.a1 = 2 * ch * (k * k - 1),
+                hp.a2 = ch * (1 - k * q + k * k);
                 auto& lp = filters[2 + i];
-                lp.b0 = cl, lp.b1 = 2 * cl, lp.b2 = cl, lp.a1 = 2 * cl * (1 - m * m), lp.a2 = cl * (1 - m * q + m * m);
+                lp.b0 = cl, lp.b1 = 2 * cl, lp.b2 = cl, lp.a1 = 2 * cl * (1 - m * m),
+                lp.a2 = cl * (1 - m * q + m * m);
             }
         }
         fbS.setTargetValue(p[4] * 0.01f);
@@ -82,8 +86,9 @@ public:
         const bool pingPong = p[6] > 0.5f && c == 2;
         const float fsr = static_cast<float>(sr), g = 1 + p[9] * 0.01f * 5, a = p[10] * 0.01f;
         const float wowInc = 3.7699115f / fsr, flutInc = 45.867256f / fsr, wowDepth = a * 0.004f * fsr,
-                    flutDepth = a * 0.0004f * fsr, duck = p[11] * 0.01f, r250 = std::exp(-1.0f / (0.25f * fsr)),
-                    widthF = p[12] * 0.01f, r50 = std::exp(-1.0f / (0.05f * fsr));
+                    flutDepth = a * 0.0004f * fsr, duck = p[11] * 0.01f,
+                    r250 = std::exp(-1.0f / (0.25f * fsr)), widthF = p[12] * 0.01f,
+                    r50 = std::exp(-1.0f / (0.05f * fsr));
 
         for (int i = 0; i < n; ++i)
         {
@@ -130,7 +135,8 @@ private:
         const int k = static_cast<int>(r);
         const float f = static_cast<float>(r - k);
         const auto& v = line[static_cast<size_t>(ch)];
-        return v[static_cast<size_t>(k)] + (v[static_cast<size_t>((k + 1) % length)] - v[static_cast<size_t>(k)]) * f;
+        return v[static_cast<size_t>(k)] +
+               (v[static_cast<size_t>((k + 1) % length)] - v[static_cast<size_t>(k)]) * f;
     }
 
     double sr = 48000;
@@ -150,7 +156,9 @@ juce::AudioBuffer<float> music(int channels, int length, int seed)
     {
         const float env = (i % 9000) < 1500 ? 0.9f : 0.0f;
         for (int ch = 0; ch < channels; ++ch)
-            b.setSample(ch, i, env * (random.nextFloat() - 0.5f) + 0.3f * std::sin(static_cast<float>(i) * 0.031f * static_cast<float>(ch + 1)));
+            b.setSample(ch, i,
+                        env * (random.nextFloat() - 0.5f) +
+                            0.3f * std::sin(static_cast<float>(i) * 0.031f * static_cast<float>(ch + 1)));
     }
     return b;
 }
@@ -168,10 +176,24 @@ TEST(ReferenceModel, EngineMatchesTheLiteralLoopSampleForSample)
     };
     const Scenario scenarios[] = {
         {"defaults", 2, 48000.0, 512, {}},
-        {"all stages", 2, 48000.0, 333,
-         {{"feedback", 70}, {"drive", 50}, {"mod", 100}, {"duck", 50}, {"pingpong", 1}, {"width", 60},
-          {"offset", 20}, {"sync", 0}, {"timems", 350}}},
-        {"short free time, odd blocks", 2, 44100.0, 37, {{"sync", 0}, {"timems", 1}, {"mod", 100}, {"feedback", 95}}},
+        {"all stages",
+         2,
+         48000.0,
+         333,
+         {{"feedback", 70},
+          {"drive", 50},
+          {"mod", 100},
+          {"duck", 50},
+          {"pingpong", 1},
+          {"width", 60},
+          {"offset", 20},
+          {"sync", 0},
+          {"timems", 350}}},
+        {"short free time, odd blocks",
+         2,
+         44100.0,
+         37,
+         {{"sync", 0}, {"timems", 1}, {"mod", 100}, {"feedback", 95}}},
         {"mono", 1, 96000.0, 128, {{"feedback", 80}, {"mod", 60}, {"offset", -40}, {"highcut", 20000}}},
     };
 

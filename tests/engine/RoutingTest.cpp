@@ -27,7 +27,9 @@ juce::AudioBuffer<float> burst(int channels, int length, int onlyChannel)
 {
     auto b = silence(channels, length);
     for (int i = 0; i < 480; ++i)
-        b.setSample(onlyChannel, i, std::sin(2.0f * juce::MathConstants<float>::pi * 1000.0f * static_cast<float>(i) / 48000.0f));
+        b.setSample(
+            onlyChannel, i,
+            std::sin(2.0f * juce::MathConstants<float>::pi * 1000.0f * static_cast<float>(i) / 48000.0f));
     return b;
 }
 } // namespace
@@ -104,7 +106,8 @@ TEST(Routing, PingPongAlternatesLeftAndRightStartingLeft)
     h.prepare(48000.0);
 
     const auto out = h.run(burst(2, 4 * 4800 + 1000, 0));
-    auto level = [&](int channel, int echo) { return peakLevel(out, channel, echo * 4800, echo * 4800 + 600); };
+    auto level = [&](int channel, int echo)
+    { return peakLevel(out, channel, echo * 4800, echo * 4800 + 600); };
 
     // The summed input enters the left line only, at half level; each echo crosses over.
     EXPECT_NEAR(level(0, 1), 0.5f, 0.02f);

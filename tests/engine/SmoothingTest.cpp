@@ -10,8 +10,8 @@ namespace
 constexpr int block = 480;
 
 // Renders `in` and changes one parameter at sample `switchAt` (a block boundary).
-juce::AudioBuffer<float> renderWithChange(ProcessorHarness& h, const juce::AudioBuffer<float>& in, int switchAt,
-                                          const char* id, float value)
+juce::AudioBuffer<float> renderWithChange(ProcessorHarness& h, const juce::AudioBuffer<float>& in,
+                                          int switchAt, const char* id, float value)
 {
     juce::AudioBuffer<float> out(in);
     for (int start = 0; start < out.getNumSamples(); start += block)
@@ -60,7 +60,8 @@ TEST(Smoothing, MixAndFeedbackGlideOver30Milliseconds)
     const auto in = sine(2, 48000, 440.0, 48000.0);
     const int switchAt = 24000;
 
-    for (const auto& [id, from, to] : {std::tuple{paramIds::mix, 0.0f, 80.0f}, std::tuple{paramIds::feedback, 0.0f, 90.0f}})
+    for (const auto& [id, from, to] :
+         {std::tuple{paramIds::mix, 0.0f, 80.0f}, std::tuple{paramIds::feedback, 0.0f, 90.0f}})
     {
         ProcessorHarness gliding, steady;
         for (auto* h : {&gliding, &steady})
@@ -72,7 +73,8 @@ TEST(Smoothing, MixAndFeedbackGlideOver30Milliseconds)
         }
         const auto outGliding = renderWithChange(gliding, in, switchAt, id, to);
         // A hard switch at the same moment would jump; the glide reaches the target after 1440 samples.
-        const float jump = std::abs(outGliding.getSample(0, switchAt) - outGliding.getSample(0, switchAt - 1));
+        const float jump =
+            std::abs(outGliding.getSample(0, switchAt) - outGliding.getSample(0, switchAt - 1));
         EXPECT_LT(jump, 0.05f) << id;
         if (juce::String(id) == paramIds::mix)
         {

@@ -33,9 +33,9 @@ juce::MemoryBlock binaryXml(const juce::String& xmlText)
 }
 
 const std::pair<const char*, float> changedValues[] = {
-    {"sync", 0},       {"time", 9},     {"timems", 733.5f}, {"offset", -12.5f}, {"feedback", 81},
-    {"mix", 55},       {"pingpong", 1}, {"lowcut", 310},    {"highcut", 4200},  {"drive", 33},
-    {"mod", 12},       {"duck", 70},    {"width", 40}};
+    {"sync", 0}, {"time", 9},     {"timems", 733.5f}, {"offset", -12.5f}, {"feedback", 81},
+    {"mix", 55}, {"pingpong", 1}, {"lowcut", 310},    {"highcut", 4200},  {"drive", 33},
+    {"mod", 12}, {"duck", 70},    {"width", 40}};
 
 void expectDefaults(DelayProcessor& p)
 {

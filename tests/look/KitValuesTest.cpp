@@ -10,20 +10,26 @@
 TEST(HeatColour, StopsAndClamping)
 {
     const std::pair<float, juce::uint32> cases[] = {
-        {0.0f, 0xff4a0208}, {0.42f, 0xffc20812}, {0.78f, 0xffff1e2b}, {1.0f, 0xffffe2e4},
-        {1.5f, 0xffffe2e4}, {-0.3f, 0xff4a0208}, {std::numeric_limits<float>::quiet_NaN(), 0xffffe2e4},
+        {0.0f, 0xff4a0208},
+        {0.42f, 0xffc20812},
+        {0.78f, 0xffff1e2b},
+        {1.0f, 0xffffe2e4},
+        {1.5f, 0xffffe2e4},
+        {-0.3f, 0xff4a0208},
+        {std::numeric_limits<float>::quiet_NaN(), 0xffffe2e4},
     };
     for (const auto& [x, argb] : cases)
         EXPECT_EQ(suite::heatColour(x).getARGB(), argb) << x;
-    EXPECT_EQ(suite::heatColour(0.21f), juce::Colour(0xff4a0208).interpolatedWith(juce::Colour(0xffc20812), 0.5f));
+    EXPECT_EQ(suite::heatColour(0.21f),
+              juce::Colour(0xff4a0208).interpolatedWith(juce::Colour(0xffc20812), 0.5f));
 }
 
 TEST(FormatHz, HertzBelowAThousandThenKilohertz)
 {
     const std::pair<float, const char*> cases[] = {
-        {440.0f, "440 Hz"},     {999.6f, "1000 Hz"},   {120.0f, "120 Hz"},   {1000.0f, "1.00 kHz"},
-        {2500.0f, "2.50 kHz"},  {9999.0f, "10.00 kHz"}, {10000.0f, "10.0 kHz"}, {12345.0f, "12.3 kHz"},
-        {7000.0f, "7.00 kHz"},  {20.5f, "20 Hz"},
+        {440.0f, "440 Hz"},    {999.6f, "1000 Hz"},    {120.0f, "120 Hz"},     {1000.0f, "1.00 kHz"},
+        {2500.0f, "2.50 kHz"}, {9999.0f, "10.00 kHz"}, {10000.0f, "10.0 kHz"}, {12345.0f, "12.3 kHz"},
+        {7000.0f, "7.00 kHz"}, {20.5f, "20 Hz"},
     };
     for (const auto& [hz, text] : cases)
         EXPECT_EQ(suite::formatHz(hz), text) << hz;
@@ -31,7 +37,8 @@ TEST(FormatHz, HertzBelowAThousandThenKilohertz)
 
 TEST(Meter, LitSegmentsSpanMinus48To0Decibels)
 {
-    const std::pair<float, int> cases[] = {{1.0f, 28}, {2.0f, 28}, {0.5f, 24}, {0.1f, 16}, {0.001f, 0}, {0.0f, 0}, {-1.0f, 0}};
+    const std::pair<float, int> cases[] = {{1.0f, 28},  {2.0f, 28}, {0.5f, 24}, {0.1f, 16},
+                                           {0.001f, 0}, {0.0f, 0},  {-1.0f, 0}};
     for (const auto& [level, lit] : cases)
         EXPECT_EQ(suite::meterLitSegments(level), lit) << level;
 }
@@ -39,7 +46,7 @@ TEST(Meter, LitSegmentsSpanMinus48To0Decibels)
 TEST(Colours, AlphaAndBrightnessBytes)
 {
     const std::pair<float, int> alphas[] = {{0.6f, 153}, {0.25f, 64}, {0.08f, 20}, {0.7f, 178}, {0.75f, 191},
-                                            {0.5f, 128}, {0.06f, 15},  {0.8f, 204}, {0.0f, 0},    {1.0f, 255}};
+                                            {0.5f, 128}, {0.06f, 15}, {0.8f, 204}, {0.0f, 0},   {1.0f, 255}};
     for (const auto& [fraction, byte] : alphas)
         EXPECT_EQ(juce::Colours::black.withAlpha(fraction).getAlpha(), byte) << fraction;
 

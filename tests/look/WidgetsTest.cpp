@@ -28,8 +28,21 @@ int brightness(const juce::Image& image, int x, int y)
 juce::MouseEvent mouseAt(juce::Component& c, float x, float y)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
-    return {source, {x, y}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), {x, y},
-            juce::Time::getCurrentTime(), 1, false};
+    return {source,
+            {x, y},
+            {},
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            &c,
+            &c,
+            juce::Time::getCurrentTime(),
+            {x, y},
+            juce::Time::getCurrentTime(),
+            1,
+            false};
 }
 } // namespace
 
@@ -38,7 +51,8 @@ TEST(Plaque, HitGridSpansTheWholeWidth)
     suite::Plaque plaque;
     plaque.items = {"SYNC", "PING-PONG"};
     plaque.setSize(240, 32);
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {119.9f, 0}, {120.0f, 1}, {239.0f, 1}, {-5.0f, 0}, {400.0f, 1}};
+    const std::pair<float, int> cases[] = {{0.0f, 0},   {119.9f, 0}, {120.0f, 1},
+                                           {239.0f, 1}, {-5.0f, 0},  {400.0f, 1}};
     for (const auto& [x, index] : cases)
         EXPECT_EQ(plaque.segmentAt(x), index) << x;
 
@@ -145,7 +159,8 @@ TEST(PanelLook, HighlightedItemHasAMarkerBarAndInactiveOnesStayDim)
     juce::Image image(juce::Image::ARGB, 200, 32, true);
     {
         juce::Graphics g(image);
-        look.drawPopupMenuItem(g, {0, 0, 200, 32}, false, true, true, true, false, "Settings...", "Ctrl+S", nullptr, nullptr);
+        look.drawPopupMenuItem(g, {0, 0, 200, 32}, false, true, true, true, false, "Settings...", "Ctrl+S",
+                               nullptr, nullptr);
     }
     EXPECT_EQ(image.getPixelAt(7, 16), suite::accentColour) << "marker bar 3 x 18 at r top + 6";
     EXPECT_NE(image.getPixelAt(7, 5), suite::accentColour) << "the bar starts 6 below the item's top";
@@ -154,7 +169,8 @@ TEST(PanelLook, HighlightedItemHasAMarkerBarAndInactiveOnesStayDim)
     juce::Image inactive(juce::Image::ARGB, 200, 32, true);
     {
         juce::Graphics g(inactive);
-        look.drawPopupMenuItem(g, {0, 0, 200, 32}, false, false, true, false, false, "Reset", {}, nullptr, nullptr);
+        look.drawPopupMenuItem(g, {0, 0, 200, 32}, false, false, true, false, false, "Reset", {}, nullptr,
+                               nullptr);
     }
     EXPECT_EQ(inactive.getPixelAt(7, 16).getAlpha(), 0) << "no highlight for an inactive item";
 }
@@ -215,5 +231,6 @@ TEST(DrawingKit, SectionGlowAndTitleUnderline)
         suite::drawSection(g, {20, 40, 300, 200}, {}, 0.2f);
     }
     EXPECT_LT(plain.getPixelAt(23, 34).getRed(), 10) << "no title, no underline";
-    EXPECT_LT(plain.getPixelAt(150, 42).getRed() - plain.getPixelAt(150, 42).getGreen(), 6) << "no glow at 0.2";
+    EXPECT_LT(plain.getPixelAt(150, 42).getRed() - plain.getPixelAt(150, 42).getGreen(), 6)
+        << "no glow at 0.2";
 }

@@ -1,6 +1,6 @@
 // The machine settings file: where it lives, how it is read, and what is written.
-#include "engine/DelayProcessor.h"
 #include "settings/MachineSettings.h"
+#include "engine/DelayProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@ protected:
         setenv("VESK_DATA_DIR", previous.toRawUTF8(), 1);
         folder.deleteRecursively();
     }
-    static void useFolder(const juce::File& f) { setenv("VESK_DATA_DIR", f.getFullPathName().toRawUTF8(), 1); }
+    static void useFolder(const juce::File& f)
+    {
+        setenv("VESK_DATA_DIR", f.getFullPathName().toRawUTF8(), 1);
+    }
 
     juce::File settingsFile() const { return folder.getChildFile("settings.xml"); }
     void writeSettings(const juce::String& text) const
@@ -51,8 +54,9 @@ TEST_F(MachineSettings, NoFileGivesTheDefaultsAndCreatesTheFolder)
 TEST_F(MachineSettings, ScaleIsClampedAndReadAsANumber)
 {
     const std::pair<const char*, float> cases[] = {
-        {R"(uiScale="3")", 2.0f},     {R"(uiScale="0.2")", 0.5f},   {R"(uiScale="lots")", 0.5f},
-        {"", 1.0f},                    {R"(uiScale="1.25")", 1.25f}, {R"(uiScale=" 0.75 ")", 0.75f},
+        {R"(uiScale="3")", 2.0f},     {R"(uiScale="0.2")", 0.5f},
+        {R"(uiScale="lots")", 0.5f},  {"", 1.0f},
+        {R"(uiScale="1.25")", 1.25f}, {R"(uiScale=" 0.75 ")", 0.75f},
         {R"(uiScale="1.5e0")", 1.5f},
     };
     for (const auto& [attribute, expected] : cases)
@@ -66,10 +70,11 @@ TEST_F(MachineSettings, ScaleIsClampedAndReadAsANumber)
 TEST_F(MachineSettings, TooltipsAreOnForYesTrueOrOneAndWhenMissing)
 {
     const std::pair<const char*, bool> cases[] = {
-        {R"(showTooltips="1")", true},  {R"(showTooltips="yes")", true}, {R"(showTooltips="Y")", true},
-        {R"(showTooltips="t")", true},  {R"(showTooltips="  True")", true}, {R"(showTooltips="0")", false},
-        {R"(showTooltips="no")", false}, {R"(showTooltips="false")", false}, {R"(showTooltips="")", false},
-        {"", true},
+        {R"(showTooltips="1")", true},      {R"(showTooltips="yes")", true},
+        {R"(showTooltips="Y")", true},      {R"(showTooltips="t")", true},
+        {R"(showTooltips="  True")", true}, {R"(showTooltips="0")", false},
+        {R"(showTooltips="no")", false},    {R"(showTooltips="false")", false},
+        {R"(showTooltips="")", false},      {"", true},
     };
     for (const auto& [attribute, expected] : cases)
     {
@@ -81,7 +86,8 @@ TEST_F(MachineSettings, TooltipsAreOnForYesTrueOrOneAndWhenMissing)
 
 TEST_F(MachineSettings, BrokenFilesKeepTheDefaultsAndAnotherRootNameIsHonoured)
 {
-    for (const char* text : {"", "not xml at all", "<VESKSETTINGS uiScale=\"1.5", "<VESKSETTINGS uiScale=\"1.5\"><A></VESKSETTINGS>"})
+    for (const char* text : {"", "not xml at all", "<VESKSETTINGS uiScale=\"1.5",
+                             "<VESKSETTINGS uiScale=\"1.5\"><A></VESKSETTINGS>"})
     {
         ASSERT_EQ(juce::parseXML(juce::String(text)), nullptr) << text;
         writeSettings(text);
@@ -104,7 +110,8 @@ TEST_F(MachineSettings, SaveWritesTheWholeFileInTheFrameworksTextForm)
     p.saveMachineSettings();
 
     EXPECT_EQ(settingsFile().loadFileAsString(),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VESKSETTINGS uiScale=\"0.75\" showTooltips=\"0\"/>\r\n");
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VESKSETTINGS uiScale=\"0.75\" "
+              "showTooltips=\"0\"/>\r\n");
     EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false).size(), 1) << "no temporary left behind";
 
     p.uiScale = 1.0f;
@@ -136,7 +143,8 @@ TEST_F(MachineSettings, DataDirectoryVariableIsTheOnlyPlaceUsed)
     DelayProcessor p;
     p.uiScale = 1.3f;
     p.saveMachineSettings();
-    EXPECT_TRUE(other.getChildFile("nested/deeper/settings.xml").existsAsFile()) << "missing parents are created";
+    EXPECT_TRUE(other.getChildFile("nested/deeper/settings.xml").existsAsFile())
+        << "missing parents are created";
     EXPECT_FALSE(settingsFile().exists());
     other.deleteRecursively();
 }

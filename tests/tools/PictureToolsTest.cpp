@@ -43,8 +43,9 @@ TEST_F(PictureTools, LookSheetRendersEveryWidgetAtTheRequestedScale)
 
 TEST_F(PictureTools, SnapshotIsTheEditorAtItsScaleAndRepeatable)
 {
-    const juce::StringArray busy{"--set", "feedback=80", "--set", "pingpong=1", "--peaks", "0.6,0.5,0.7,0.6",
-                                 "--onset", "0:0.8", "--onset", "30:0.5", "--ticks", "44", "--bpm", "120"};
+    const juce::StringArray busy{"--set",           "feedback=80", "--set", "pingpong=1", "--peaks",
+                                 "0.6,0.5,0.7,0.6", "--onset",     "0:0.8", "--onset",    "30:0.5",
+                                 "--ticks",         "44",          "--bpm", "120"};
     auto args = busy;
     args.insert(0, path("a.png"));
     ASSERT_EQ(run(VESK_SNAPSHOT_BIN, args), 0);

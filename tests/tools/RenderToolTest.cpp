@@ -30,8 +30,8 @@ void writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, dou
     file.deleteFile();
     auto stream = file.createOutputStream();
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), rate, static_cast<unsigned int>(audio.getNumChannels()), bits, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
+        stream.get(), rate, static_cast<unsigned int>(audio.getNumChannels()), bits, {}, 0));
     ASSERT_NE(writer, nullptr);
     stream.release();
     writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
@@ -66,7 +66,8 @@ juce::AudioBuffer<float> phrase(int channels, int length)
     for (int start : {0, 9000, 21000})
         for (int i = 0; i < 2000 && start + i < length; ++i)
             for (int ch = 0; ch < channels; ++ch)
-                b.setSample(ch, start + i, (random.nextFloat() - 0.5f) * (1.0f - static_cast<float>(i) / 2000.0f));
+                b.setSample(ch, start + i,
+                            (random.nextFloat() - 0.5f) * (1.0f - static_cast<float>(i) / 2000.0f));
     return b;
 }
 
@@ -87,8 +88,8 @@ TEST_F(RenderTool, RendersExactlyWhatTheProcessorProducesInProcess)
     writeWav(file("in.wav"), in, 44100.0);
 
     const auto run = runRender({file("in.wav").getFullPathName(), file("out.wav").getFullPathName(), "--set",
-                                "feedback=70", "--set", "time=1/16D", "--set", "pingpong=1", "--set", "drive=25",
-                                "--bpm", "133", "--block", "300", "--tail", "1.5"});
+                                "feedback=70", "--set", "time=1/16D", "--set", "pingpong=1", "--set",
+                                "drive=25", "--bpm", "133", "--block", "300", "--tail", "1.5"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     ProcessorHarness h;
@@ -116,8 +117,8 @@ TEST_F(RenderTool, RendersExactlyWhatTheProcessorProducesInProcess)
 TEST_F(RenderTool, MonoInMonoOutRingsOutAndReportsJson)
 {
     writeWav(file("mono.wav"), phrase(1, 30000), 48000.0, 16);
-    const auto run = runRender({file("mono.wav").getFullPathName(), file("m.wav").getFullPathName(), "--bits", "24",
-                                "--bpm", "120", "--json"});
+    const auto run = runRender({file("mono.wav").getFullPathName(), file("m.wav").getFullPathName(), "--bits",
+                                "24", "--bpm", "120", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const auto out = readAudio(file("m.wav"));

@@ -9,13 +9,13 @@ namespace art
 
 struct Backgrounds
 {
-    juce::Image stone;   // opaque
-    juce::Image veins;   // one red, the pattern carried by alpha
+    juce::Image stone; // opaque
+    juce::Image veins; // one red, the pattern carried by alpha
 };
 
 Backgrounds makeBackgrounds();
 
-juce::Image makeKnob (bool small);
+juce::Image makeKnob(bool small);
 juce::Image makeLogo();
 juce::Image makeCorridor();
 
@@ -26,6 +26,6 @@ struct ArtSet
 };
 
 // The pictures as the editor shows them: scaled, darkened, layered.
-void writePreviews (const ArtSet& set, const juce::File& directory);
+void writePreviews(const ArtSet& set, const juce::File& directory);
 
 } // namespace art

@@ -7,59 +7,62 @@ namespace art
 
 namespace
 {
-    struct GradientTable
-    {
-        std::array<float, 32> gx {}, gy {};
+struct GradientTable
+{
+    std::array<float, 32> gx{}, gy{};
 
-        GradientTable()
+    GradientTable()
+    {
+        // 32 evenly spread directions: enough to hide the lattice, cheap to look up.
+        for (size_t i = 0; i < gx.size(); ++i)
         {
-            // 32 evenly spread directions: enough to hide the lattice, cheap to look up.
-            for (size_t i = 0; i < gx.size(); ++i)
-            {
-                const auto a = 6.2831853f * (static_cast<float> (i) + 0.5f) / static_cast<float> (gx.size());
-                gx[i] = std::cos (a);
-                gy[i] = std::sin (a);
-            }
+            const auto a = 6.2831853f * (static_cast<float>(i) + 0.5f) / static_cast<float>(gx.size());
+            gx[i] = std::cos(a);
+            gy[i] = std::sin(a);
         }
-    };
-
-    const GradientTable& gradients()
-    {
-        static const GradientTable table;
-        return table;
     }
+};
 
-    inline float fade (float t) noexcept { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
-
-    inline int floorInt (float v) noexcept
-    {
-        const auto i = static_cast<int> (v);
-        return v < static_cast<float> (i) ? i - 1 : i;
-    }
+const GradientTable& gradients()
+{
+    static const GradientTable table;
+    return table;
 }
 
-float gradientNoise (float x, float y, uint32_t seed) noexcept
+inline float fade(float t) noexcept
+{
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
+
+inline int floorInt(float v) noexcept
+{
+    const auto i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+}
+} // namespace
+
+float gradientNoise(float x, float y, uint32_t seed) noexcept
 {
     const auto& g = gradients();
-    const int ix = floorInt (x), iy = floorInt (y);
-    const float fx = x - static_cast<float> (ix), fy = y - static_cast<float> (iy);
+    const int ix = floorInt(x), iy = floorInt(y);
+    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
 
-    auto corner = [&] (int cx, int cy, float dx, float dy)
+    auto corner = [&](int cx, int cy, float dx, float dy)
     {
-        const auto k = static_cast<size_t> (hashCell (ix + cx, iy + cy, seed) & 31U);
+        const auto k = static_cast<size_t>(hashCell(ix + cx, iy + cy, seed) & 31U);
         return g.gx[k] * dx + g.gy[k] * dy;
     };
 
-    const float n00 = corner (0, 0, fx, fy);
-    const float n10 = corner (1, 0, fx - 1.0f, fy);
-    const float n01 = corner (0, 1, fx, fy - 1.0f);
-    const float n11 = corner (1, 1, fx - 1.0f, fy - 1.0f);
+    const float n00 = corner(0, 0, fx, fy);
+    const float n10 = corner(1, 0, fx - 1.0f, fy);
+    const float n01 = corner(0, 1, fx, fy - 1.0f);
+    const float n11 = corner(1, 1, fx - 1.0f, fy - 1.0f);
 
-    const float u = fade (fx), v = fade (fy);
-    return 1.41f * lerp (lerp (n00, n10, u), lerp (n01, n11, u), v);
+    const float u = fade(fx), v = fade(fy);
+    return 1.41f * lerp(lerp(n00, n10, u), lerp(n01, n11, u), v);
 }
 
-float fbm (float x, float y, int octaves, uint32_t seed, float gain) noexcept
+float fbm(float x, float y, int octaves, uint32_t seed, float gain) noexcept
 {
     // Rotation by about 36.9 degrees (a 3-4-5 triangle) and a lacunarity of 2.
     constexpr float c = 0.8f * 2.0f, s = 0.6f * 2.0f;
@@ -68,7 +71,7 @@ float fbm (float x, float y, int octaves, uint32_t seed, float gain) noexcept
 
     for (int o = 0; o < octaves; ++o)
     {
-        sum += amp * gradientNoise (x, y, seed + static_cast<uint32_t> (o) * 101U);
+        sum += amp * gradientNoise(x, y, seed + static_cast<uint32_t>(o) * 101U);
         norm += amp;
         amp *= gain;
 
@@ -81,7 +84,7 @@ float fbm (float x, float y, int octaves, uint32_t seed, float gain) noexcept
     return sum / norm;
 }
 
-float ridged (float x, float y, int octaves, uint32_t seed) noexcept
+float ridged(float x, float y, int octaves, uint32_t seed) noexcept
 {
     constexpr float c = 0.8f * 2.0f, s = 0.6f * 2.0f;
 
@@ -89,7 +92,7 @@ float ridged (float x, float y, int octaves, uint32_t seed) noexcept
 
     for (int o = 0; o < octaves; ++o)
     {
-        const auto r = 1.0f - std::abs (gradientNoise (x, y, seed + static_cast<uint32_t> (o) * 131U));
+        const auto r = 1.0f - std::abs(gradientNoise(x, y, seed + static_cast<uint32_t>(o) * 131U));
         sum += amp * r * r;
         norm += amp;
         amp *= 0.5f;
@@ -103,16 +106,16 @@ float ridged (float x, float y, int octaves, uint32_t seed) noexcept
     return sum / norm;
 }
 
-VoronoiEdge voronoiEdge (float x, float y, uint32_t seed, float jitter) noexcept
+VoronoiEdge voronoiEdge(float x, float y, uint32_t seed, float jitter) noexcept
 {
-    const int ix = floorInt (x), iy = floorInt (y);
-    const float fx = x - static_cast<float> (ix), fy = y - static_cast<float> (iy);
+    const int ix = floorInt(x), iy = floorInt(y);
+    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
 
-    auto featurePoint = [&] (int cx, int cy, float& px, float& py)
+    auto featurePoint = [&](int cx, int cy, float& px, float& py)
     {
-        const auto h = hashCell (ix + cx, iy + cy, seed);
-        px = static_cast<float> (cx) + 0.5f + jitter * (unitFloat (h) - 0.5f) - fx;
-        py = static_cast<float> (cy) + 0.5f + jitter * (unitFloat (hashU32 (h)) - 0.5f) - fy;
+        const auto h = hashCell(ix + cx, iy + cy, seed);
+        px = static_cast<float>(cx) + 0.5f + jitter * (unitFloat(h) - 0.5f) - fx;
+        py = static_cast<float>(cy) + 0.5f + jitter * (unitFloat(hashU32(h)) - 0.5f) - fy;
         return h;
     };
 
@@ -125,12 +128,17 @@ VoronoiEdge voronoiEdge (float x, float y, uint32_t seed, float jitter) noexcept
         for (int cx = -1; cx <= 1; ++cx)
         {
             float px, py;
-            const auto h = featurePoint (cx, cy, px, py);
+            const auto h = featurePoint(cx, cy, px, py);
             const float d = px * px + py * py;
 
             if (d < bestD)
             {
-                bestD = d; bestX = px; bestY = py; bestCx = cx; bestCy = cy; bestId = h;
+                bestD = d;
+                bestX = px;
+                bestY = py;
+                bestCx = cx;
+                bestCy = cy;
+                bestId = h;
             }
         }
 
@@ -147,9 +155,9 @@ VoronoiEdge voronoiEdge (float x, float y, uint32_t seed, float jitter) noexcept
                 continue;
 
             float px, py;
-            const auto h = featurePoint (cx, cy, px, py);
+            const auto h = featurePoint(cx, cy, px, py);
             const float dx = px - bestX, dy = py - bestY;
-            const float len = std::sqrt (dx * dx + dy * dy);
+            const float len = std::sqrt(dx * dx + dy * dy);
 
             if (len < 1.0e-6f)
                 continue;

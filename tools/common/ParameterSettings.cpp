@@ -65,8 +65,8 @@ void applyParameterSetting(juce::AudioProcessorValueTreeState& state, const juce
         if (!number)
             fail("--set " + id + " takes a number, not '" + valueText + "'");
         if (*number < range.start || *number > range.end)
-            fail("--set " + id + " is out of range: " + valueText + " (allowed " + juce::String(range.start) + " to " +
-                 juce::String(range.end) + " " + parameter->getLabel() + ")");
+            fail("--set " + id + " is out of range: " + valueText + " (allowed " + juce::String(range.start) +
+                 " to " + juce::String(range.end) + " " + parameter->getLabel() + ")");
         plain = static_cast<float>(*number);
     }
 

@@ -7,8 +7,8 @@
 namespace
 {
 // A Karplus-Strong string: a noise burst circulating through an averaging delay.
-void pluck(juce::AudioBuffer<float>& out, double sampleRate, double startSeconds, double hz, float level, float pan,
-           juce::Random& random)
+void pluck(juce::AudioBuffer<float>& out, double sampleRate, double startSeconds, double hz, float level,
+           float pan, juce::Random& random)
 {
     const auto period = static_cast<size_t>(sampleRate / hz);
     std::vector<float> loop(period);
@@ -49,7 +49,8 @@ int main(int argc, char* argv[])
     for (const auto& n : notes)
         pluck(phrase, sampleRate, n[0], n[1], 0.45f, static_cast<float>(n[2]), random);
 
-    const juce::File target = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1]));
+    const juce::File target =
+        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1]));
     target.deleteFile();
     auto stream = target.createOutputStream();
     juce::WavAudioFormat wav;

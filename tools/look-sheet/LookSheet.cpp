@@ -28,7 +28,8 @@ void heading(juce::Graphics& g, const juce::String& text, float x, float y)
 juce::MouseEvent mouseAt(juce::Component& c, float x, float y)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
-    return {source, {x, y}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time(), {x, y}, juce::Time(), 1, false};
+    return {source, {x, y}, {},           0.0f,   0.0f,         0.0f, 0.0f, 0.0f,
+            &c,     &c,     juce::Time(), {x, y}, juce::Time(), 1,    false};
 }
 
 void drawComponentAt(juce::Graphics& g, juce::Component& c, int x, int y)
@@ -49,11 +50,11 @@ void knobs(juce::Graphics& g)
         float origin;
     };
     const Case cases[] = {
-        {"big 0", 0.0f, true, false, 0.0f},        {"big 0.5", 0.5f, true, false, 0.0f},
-        {"big 1", 1.0f, true, false, 0.0f},        {"big hovered", 0.7f, true, true, 0.0f},
-        {"small 0", 0.0f, false, false, 0.0f},     {"small 0.5", 0.5f, false, false, 0.0f},
-        {"small 1", 1.0f, false, false, 0.0f},     {"small hovered", 0.3f, false, true, 0.0f},
-        {"bipolar left", 0.2f, false, false, 0.5f}, {"bipolar centre", 0.5f, false, false, 0.5f},
+        {"big 0", 0.0f, true, false, 0.0f},           {"big 0.5", 0.5f, true, false, 0.0f},
+        {"big 1", 1.0f, true, false, 0.0f},           {"big hovered", 0.7f, true, true, 0.0f},
+        {"small 0", 0.0f, false, false, 0.0f},        {"small 0.5", 0.5f, false, false, 0.0f},
+        {"small 1", 1.0f, false, false, 0.0f},        {"small hovered", 0.3f, false, true, 0.0f},
+        {"bipolar left", 0.2f, false, false, 0.5f},   {"bipolar centre", 0.5f, false, false, 0.5f},
         {"bipolar right", 0.85f, false, false, 0.5f},
     };
     float x = 30.0f;
@@ -102,7 +103,9 @@ void panelControls(juce::Graphics& g, veskui::PanelLook& look)
     {
         const char* label;
         bool over, down, enabled;
-    } buttons[] = {{"normal", false, false, true}, {"hover", true, false, true}, {"down", true, true, true},
+    } buttons[] = {{"normal", false, false, true},
+                   {"hover", true, false, true},
+                   {"down", true, true, true},
                    {"disabled", false, false, false}};
     int x = 30;
     for (const auto& b : buttons)
@@ -141,8 +144,11 @@ void menuAndTooltip(juce::Graphics& g, veskui::PanelLook& look)
     {
         const char* text;
         bool separator, highlighted;
-    } items[] = {{"Settings...", false, true}, {"", true, false}, {"Reset all parameters", false, false},
-                 {"", true, false}, {"About VESK...", false, false}};
+    } items[] = {{"Settings...", false, true},
+                 {"", true, false},
+                 {"Reset all parameters", false, false},
+                 {"", true, false},
+                 {"About VESK...", false, false}};
 
     int menuWidth = 0, menuHeight = 0;
     for (const auto& item : items)
@@ -161,8 +167,8 @@ void menuAndTooltip(juce::Graphics& g, veskui::PanelLook& look)
     {
         int w = 0, h = 0;
         look.getIdealPopupMenuItemSize(item.text, item.separator, 24, w, h);
-        look.drawPopupMenuItem(g, {border, y, menuWidth, h}, item.separator, true, item.highlighted, false, false,
-                               item.text, {}, nullptr, nullptr);
+        look.drawPopupMenuItem(g, {border, y, menuWidth, h}, item.separator, true, item.highlighted, false,
+                               false, item.text, {}, nullptr, nullptr);
         y += h;
     }
 
@@ -202,7 +208,8 @@ void sectionsAndMeters(juce::Graphics& g)
 
 juce::Image render(float scale)
 {
-    juce::Image sheet(juce::Image::ARGB, juce::roundToInt(width * scale), juce::roundToInt(height * scale), true);
+    juce::Image sheet(juce::Image::ARGB, juce::roundToInt(width * scale), juce::roundToInt(height * scale),
+                      true);
     juce::Graphics g(sheet);
     g.addTransform(juce::AffineTransform::scale(scale));
 

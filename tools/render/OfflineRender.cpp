@@ -58,7 +58,8 @@ std::unique_ptr<juce::AudioFormatReader> openInput(const juce::File& input)
     if (reader == nullptr)
         fail("cannot read " + input.getFullPathName() + ": not a readable WAV or AIFF file");
     if (reader->numChannels < 1 || reader->numChannels > 2)
-        fail("input has " + juce::String(reader->numChannels) + " channels; only mono and stereo are supported");
+        fail("input has " + juce::String(reader->numChannels) +
+             " channels; only mono and stereo are supported");
     if (reader->sampleRate <= 0.0)
         fail("input has no valid sample rate: " + input.getFullPathName());
     return reader;
@@ -115,10 +116,11 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
         fail("cannot write output: " + options.output.getFullPathName());
 
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), sampleRate, static_cast<unsigned int>(channels), options.bits, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
+        stream.get(), sampleRate, static_cast<unsigned int>(channels), options.bits, {}, 0));
     if (writer == nullptr)
-        fail("cannot write a " + juce::String(options.bits) + "-bit WAV file at " + juce::String(sampleRate) + " Hz");
+        fail("cannot write a " + juce::String(options.bits) + "-bit WAV file at " + juce::String(sampleRate) +
+             " Hz");
     stream.release(); // the writer owns it now
 
     const int block = options.blockSize;
@@ -157,8 +159,9 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
                 break;
         }
 
-        const auto n = static_cast<int>(inputLeft > 0 ? std::min<juce::int64>(block, inputLeft)
-                                                      : std::min<juce::int64>(block, maxTailFrames - tailDone));
+        const auto n =
+            static_cast<int>(inputLeft > 0 ? std::min<juce::int64>(block, inputLeft)
+                                           : std::min<juce::int64>(block, maxTailFrames - tailDone));
         buffer.setSize(channels, n, false, false, true);
         buffer.clear();
         if (inputLeft > 0)

@@ -11,9 +11,9 @@ struct SnapshotRequest
 {
     float scale = 1.0f;
     std::vector<std::pair<juce::String, juce::String>> settings; // parameter ID, value text
-    float peaks[4]{};                                             // published in L, in R, out L, out R
-    std::optional<float> bpm, delayMs;                            // published tempo and delay
-    std::vector<std::pair<int, float>> onsets;                    // tick, level
+    float peaks[4]{};                                            // published in L, in R, out L, out R
+    std::optional<float> bpm, delayMs;                           // published tempo and delay
+    std::vector<std::pair<int, float>> onsets;                   // tick, level
     int ticks = 0;
     juce::String panel;     // "", "settings" or "about"
     bool menu = false;      // the logo menu open
