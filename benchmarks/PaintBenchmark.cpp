@@ -4,29 +4,29 @@
 #include "engine/DelayProcessor.h"
 #include "look/LiteralDrawing.h"
 
+#include "ParameterSettings.h"
+
 #include <benchmark/benchmark.h>
+
+using namespace vesk::engine;
+using namespace vesk::gui;
+using namespace vesk::tools;
 
 namespace
 {
-void setPlain(DelayProcessor& p, const char* id, float v)
-{
-    auto* param = p.parameters.getParameter(id);
-    param->setValueNotifyingHost(param->convertTo0to1(v));
-}
-
 void Paint(benchmark::State& state)
 {
     const float scale = static_cast<float>(state.range(0)) / 100.0f;
     const bool copies = state.range(1) != 0;
-    suite::setLiteralDrawing(!copies);
+    setLiteralDrawing(!copies);
 
     DelayProcessor processor;
-    setPlain(processor, paramIds::feedback, 80);
-    setPlain(processor, paramIds::pingpong, 1);
-    setPlain(processor, paramIds::mix, 45);
-    processor.uiScale = scale;
-    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
-    auto& delayEditor = dynamic_cast<DelayEditor&>(*editor);
+    setPlainValue(processor.parameters, ParameterIds::feedback, 80);
+    setPlainValue(processor.parameters, ParameterIds::pingpong, 1);
+    setPlainValue(processor.parameters, ParameterIds::mix, 45);
+    processor.machineSettings.uiScale = scale;
+    auto editor = std::make_unique<DelayEditor>(processor);
+    auto& delayEditor = *editor;
     delayEditor.stopTimer();
 
     juce::Image frame(juce::Image::ARGB, juce::roundToInt(960 * scale), juce::roundToInt(640 * scale), true);
@@ -57,7 +57,7 @@ void Paint(benchmark::State& state)
         g.addTransform(juce::AffineTransform::scale(scale));
         delayEditor.paintEntireComponent(g, false);
     }
-    suite::setLiteralDrawing(false);
+    setLiteralDrawing(false);
 }
 } // namespace
 

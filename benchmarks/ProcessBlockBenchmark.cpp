@@ -1,18 +1,17 @@
 // Cost of the signal path: processBlock at 48 kHz on 512-sample stereo blocks.
 #include "engine/DelayProcessor.h"
 
+#include "ParameterSettings.h"
+
 #include <benchmark/benchmark.h>
+
+using namespace vesk::engine;
+using namespace vesk::tools;
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-void setPlain(DelayProcessor& p, const char* id, float v)
-{
-    auto* param = p.parameters.getParameter(id);
-    param->setValueNotifyingHost(param->convertTo0to1(v));
-}
 
 void runBlocks(benchmark::State& state, DelayProcessor& processor)
 {
@@ -49,15 +48,15 @@ void Defaults(benchmark::State& state)
 void AllStages(benchmark::State& state)
 {
     DelayProcessor processor;
-    setPlain(processor, paramIds::feedback, 70);
-    setPlain(processor, paramIds::drive, 50);
-    setPlain(processor, paramIds::mod, 100);
-    setPlain(processor, paramIds::duck, 50);
-    setPlain(processor, paramIds::pingpong, 1);
-    setPlain(processor, paramIds::width, 60);
-    setPlain(processor, paramIds::offset, 20);
-    setPlain(processor, paramIds::sync, 0);
-    setPlain(processor, paramIds::timems, 350);
+    setPlainValue(processor.parameters, ParameterIds::feedback, 70);
+    setPlainValue(processor.parameters, ParameterIds::drive, 50);
+    setPlainValue(processor.parameters, ParameterIds::mod, 100);
+    setPlainValue(processor.parameters, ParameterIds::duck, 50);
+    setPlainValue(processor.parameters, ParameterIds::pingpong, 1);
+    setPlainValue(processor.parameters, ParameterIds::width, 60);
+    setPlainValue(processor.parameters, ParameterIds::offset, 20);
+    setPlainValue(processor.parameters, ParameterIds::sync, 0);
+    setPlainValue(processor.parameters, ParameterIds::timems, 350);
     runBlocks(state, processor);
 }
 } // namespace

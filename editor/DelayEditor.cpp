@@ -3,6 +3,8 @@
 #include "editor/EditorLayout.h"
 #include "engine/DelayProcessor.h"
 
+namespace vesk::gui
+{
 namespace
 {
 struct KnobRow
@@ -40,7 +42,7 @@ double defaultValueOf(const juce::RangedAudioParameter& p)
 }
 } // namespace
 
-DelayEditor::DelayEditor(DelayProcessor& owner)
+DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     : juce::AudioProcessorEditor(owner), delayProcessor(owner), settingsPanel(owner)
 {
     setLookAndFeel(&panelLook);
@@ -63,8 +65,8 @@ DelayEditor::DelayEditor(DelayProcessor& owner)
     logoButton.onClick = [this] { showLogoMenu(); };
     addAndMakeVisible(logoButton);
 
-    for (veskui::OverlayPanel* panel : {static_cast<veskui::OverlayPanel*>(&settingsPanel),
-                                        static_cast<veskui::OverlayPanel*>(&aboutPanel)})
+    for (OverlayPanel* panel :
+         {static_cast<OverlayPanel*>(&settingsPanel), static_cast<OverlayPanel*>(&aboutPanel)})
     {
         panel->onClose = [this] { hidePanels(); };
         addChildComponent(*panel);
@@ -115,7 +117,7 @@ void DelayEditor::setUpKnob(size_t index)
     if (auto* parameter = parameters.getParameter(knob.paramId))
     {
         slider.setDoubleClickReturnValue(true, defaultValueOf(*parameter), juce::ModifierKeys::altModifier);
-        if (knob.paramId == paramIds::offset)
+        if (knob.paramId == engine::ParameterIds::offset)
             slider.getProperties().set("origin", 0.5);
     }
     slider.onValueChange = [this] { repaint(); };
@@ -123,12 +125,12 @@ void DelayEditor::setUpKnob(size_t index)
 
 void DelayEditor::attachTimeKnob()
 {
-    syncShown = value(paramIds::sync) > 0.5f;
+    syncShown = value(engine::ParameterIds::sync) > 0.5f;
     auto& knob = knobs[0];
     knob.attachment.reset();
 
     // In sync mode the knob steps through the note values, otherwise it turns over 1..2000 ms.
-    const char* id = syncShown ? paramIds::time : paramIds::timems;
+    const char* id = syncShown ? engine::ParameterIds::time : engine::ParameterIds::timems;
     auto& parameters = delayProcessor.parameters;
     if (auto* parameter = parameters.getParameter(id))
     {
@@ -142,13 +144,13 @@ void DelayEditor::attachTimeKnob()
 
 bool DelayEditor::isSwitchOn(int segment) const
 {
-    return value(segment != 0 ? paramIds::pingpong : paramIds::sync) > 0.5f;
+    return value(segment != 0 ? engine::ParameterIds::pingpong : engine::ParameterIds::sync) > 0.5f;
 }
 
 void DelayEditor::toggleSwitch(int segment)
 {
-    if (auto* parameter =
-            delayProcessor.parameters.getParameter(segment != 0 ? paramIds::pingpong : paramIds::sync))
+    if (auto* parameter = delayProcessor.parameters.getParameter(segment != 0 ? engine::ParameterIds::pingpong
+                                                                              : engine::ParameterIds::sync))
     {
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost(parameter->getValue() > 0.5f ? 0.0f : 1.0f);
@@ -190,3 +192,4 @@ float DelayEditor::value(const char* paramId) const
         return raw->load();
     return 0.0f;
 }
+} // namespace vesk::gui

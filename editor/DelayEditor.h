@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/EchoAnimation.h"
-#include "look/KnobLook.h"
+#include "look/Look.h"
 #include "look/PanelLook.h"
 #include "look/Plaque.h"
 #include "panels/AboutPanel.h"
@@ -13,8 +13,13 @@
 #include <functional>
 #include <memory>
 
+namespace vesk::engine
+{
 class DelayProcessor;
+}
 
+namespace vesk::gui
+{
 // The plug-in window: ten knobs, the SYNC / PING-PONG plaque, the logo menu with its panels, and
 // everything else painted over the stone from the engine's live state, 40 times a second.
 class DelayEditor : public juce::AudioProcessorEditor, public juce::Timer
@@ -49,7 +54,7 @@ public:
     };
     static constexpr int numKnobs = 10;
 
-    explicit DelayEditor(DelayProcessor& processor);
+    explicit DelayEditor(engine::DelayProcessor& processor);
     ~DelayEditor() override;
 
     void parentHierarchyChanged() override;
@@ -68,10 +73,10 @@ public:
     // Read access for tests and tools.
     const Knob& getKnob(int index) const { return knobs[static_cast<size_t>(index)]; }
     juce::Slider& getKnobSlider(int index) { return knobs[static_cast<size_t>(index)].slider; }
-    suite::Plaque& getPlaque() { return plaque; }
+    Plaque& getPlaque() { return plaque; }
     LogoButton& getLogoButton() { return logoButton; }
-    veskui::SettingsPanel& getSettingsPanel() { return settingsPanel; }
-    veskui::AboutPanel& getAboutPanel() { return aboutPanel; }
+    SettingsPanel& getSettingsPanel() { return settingsPanel; }
+    AboutPanel& getAboutPanel() { return aboutPanel; }
     const EchoAnimation& getEchoAnimation() const { return echo; }
     const float* getInputMeter() const { return inputMeter; }
     const float* getOutputMeter() const { return outputMeter; }
@@ -88,7 +93,7 @@ private:
     void showLogoMenu();
     void handleMenuResult(int itemId);
     void resetAllParameters();
-    void showPanel(veskui::OverlayPanel& panel);
+    void showPanel(OverlayPanel& panel);
     void hidePanels();
 
     // Painting.
@@ -102,15 +107,15 @@ private:
     float value(const char* paramId) const;
     EchoAnimation::Inputs echoInputs() const;
 
-    DelayProcessor& delayProcessor;
-    suite::Look knobLook;
-    veskui::PanelLook panelLook;
+    engine::DelayProcessor& delayProcessor;
+    Look knobLook;
+    PanelLook panelLook;
     juce::TooltipWindow tooltipWindow{this, 700};
     LogoButton logoButton;
-    veskui::SettingsPanel settingsPanel;
-    veskui::AboutPanel aboutPanel;
+    SettingsPanel settingsPanel;
+    AboutPanel aboutPanel;
     std::array<Knob, numKnobs> knobs;
-    suite::Plaque plaque;
+    Plaque plaque;
     EchoAnimation echo;
     float inputMeter[2]{};
     float outputMeter[2]{};
@@ -119,3 +124,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DelayEditor)
 };
+} // namespace vesk::gui

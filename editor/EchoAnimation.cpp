@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vesk::gui
+{
 EchoAnimation::EchoAnimation()
 {
     particles.reserve(200); // the cap of 180 never reallocates
@@ -12,7 +14,7 @@ EchoAnimation::EchoAnimation()
 
 juce::Point<float> EchoAnimation::echoPoint(float n)
 {
-    const auto& s = layout::screenArea;
+    const auto& s = EditorLayout::screenArea;
     const float u = 1.0f - 1.0f / (1.0f + 0.42f * n);
     const juce::Point<float> a{s.getX() + 0.07f * s.getWidth(), s.getY() + 0.93f * s.getHeight()};
     const juce::Point<float> b{s.getX() + 0.873f * s.getWidth(), s.getY() + 0.695f * s.getHeight()};
@@ -51,7 +53,7 @@ void EchoAnimation::advance(float dt, const Inputs& in)
     glow *= std::exp(-1.6f * dt);
     glow = juce::jmax(glow, in.feedback * 0.15f * in.mix);
 
-    const float top = layout::screenArea.getY() + 6.0f;
+    const float top = EditorLayout::screenArea.getY() + 6.0f;
     for (auto& p : particles)
     {
         p.life -= dt;
@@ -82,3 +84,4 @@ void EchoAnimation::launch(int repeat, float strength)
                              -(r4 + 0.4f) * rise, life, life, 0.6f + 0.9f * r6});
     }
 }
+} // namespace vesk::gui

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "look/EchoParticles.h"
+#include "look/EchoParticle.h"
 
 #include <juce_core/juce_core.h>
 
 #include <vector>
 
+namespace vesk::gui
+{
 // The state behind the echo display: a train of repeats started by each input onset, the sparks
 // rising from them and the glow that brightens the editor. Advanced once per timer tick.
 class EchoAnimation
@@ -47,3 +49,4 @@ public:
 private:
     void launch(int repeat, float strength);
 };
+} // namespace vesk::gui

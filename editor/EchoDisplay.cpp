@@ -9,8 +9,8 @@
 
 #include <cmath>
 
-using namespace suite;
-
+namespace vesk::gui
+{
 namespace
 {
 // The banner behind the echoes, decoded once per process.
@@ -82,7 +82,7 @@ int repeatsShown(float fb)
 
 void DelayEditor::paintEchoScreen(juce::Graphics& g) const
 {
-    const auto& s = layout::screenArea;
+    const auto& s = EditorLayout::screenArea;
     g.setColour(juce::Colours::black);
     g.fillRect(s);
 
@@ -92,9 +92,9 @@ void DelayEditor::paintEchoScreen(juce::Graphics& g) const
 
         paintBanner(g, s, 0.55f + 0.45f * echo.glow);
 
-        const float fb = value(paramIds::feedback) * 0.01f;
-        const float mixF = value(paramIds::mix) * 0.01f;
-        const bool pingPong = value(paramIds::pingpong) > 0.5f;
+        const float fb = value(engine::ParameterIds::feedback) * 0.01f;
+        const float mixF = value(engine::ParameterIds::mix) * 0.01f;
+        const bool pingPong = value(engine::ParameterIds::pingpong) > 0.5f;
         const float delay = juce::jmax(delayProcessor.displayDelayMs.load() * 0.001f, 0.02f);
         const float beat = 60.0f / juce::jmax(delayProcessor.displayBpm.load(), 20.0f);
 
@@ -178,7 +178,7 @@ void DelayEditor::paintEchoScreen(juce::Graphics& g) const
         g.fillRoundedRectangle(box, 6.0f);
         drawMetalOutline(g, box, 6.0f, 1.2f);
 
-        const auto delayText = readouts::delayLine(delayProcessor.displayDelayMs.load());
+        const auto delayText = Readouts::delayLine(delayProcessor.displayDelayMs.load());
         const juce::Rectangle<float> delayRow(bx, by + 3.0f, 176.0f, 34.0f);
         g.setFont(makeFont(22.0f, true, 0.06f));
         g.setColour(accentColour.withAlpha(static_cast<juce::uint8>(89)));
@@ -189,10 +189,12 @@ void DelayEditor::paintEchoScreen(juce::Graphics& g) const
 
         g.setColour(midColour);
         g.setFont(makeFont(10.0f, true, 0.12f));
-        g.drawText(readouts::tempoLine(syncShown, value(paramIds::time), delayProcessor.displayBpm.load()),
+        g.drawText(Readouts::tempoLine(syncShown, value(engine::ParameterIds::time),
+                                       delayProcessor.displayBpm.load()),
                    juce::Rectangle<float>(bx, by + 33.0f, 176.0f, 19.0f), juce::Justification::centred, true);
     }
 
     drawEngravedLine(g, 0.0f, s.getWidth(), s.getY(), 1.0f);
     drawEngravedLine(g, 0.0f, s.getWidth(), s.getY() + s.getHeight() - 1.0f, 1.0f);
 }
+} // namespace vesk::gui

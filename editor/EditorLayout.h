@@ -2,35 +2,38 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace vesk::gui
+{
 // The editor's fixed layout, in design units of the 960 x 640 design space. The window is this
 // space scaled as a whole.
-namespace layout
+struct EditorLayout
 {
-inline constexpr int designWidth = 960;
-inline constexpr int designHeight = 640;
+    static constexpr int designWidth = 960;
+    static constexpr int designHeight = 640;
 
-inline const juce::Rectangle<float> logoArea{385.0f, 4.0f, 190.0f, 92.0f};
-inline const juce::Rectangle<float> screenArea{0.0f, 122.0f, 960.0f, 250.0f};
-inline const juce::Rectangle<float> tapeArea{24.0f, 414.0f, 300.0f, 202.0f};
-inline const juce::Rectangle<float> filterArea{636.0f, 414.0f, 300.0f, 202.0f};
-inline const juce::Rectangle<float> inMeterArea{24.0f, 30.0f, 220.0f, 44.0f};
-inline const juce::Rectangle<float> outMeterArea{716.0f, 30.0f, 220.0f, 44.0f};
+    static inline const juce::Rectangle<float> logoArea{385.0f, 4.0f, 190.0f, 92.0f};
+    static inline const juce::Rectangle<float> screenArea{0.0f, 122.0f, 960.0f, 250.0f};
+    static inline const juce::Rectangle<float> tapeArea{24.0f, 414.0f, 300.0f, 202.0f};
+    static inline const juce::Rectangle<float> filterArea{636.0f, 414.0f, 300.0f, 202.0f};
+    static inline const juce::Rectangle<float> inMeterArea{24.0f, 30.0f, 220.0f, 44.0f};
+    static inline const juce::Rectangle<float> outMeterArea{716.0f, 30.0f, 220.0f, 44.0f};
 
-// Side of a knob's square component; the knob look inverts this to find the drawn radius.
-inline float knobSide(float radius, bool big)
-{
-    return big ? 2.0f * (1.12f * radius + 5.0f) : 2.0f * (radius + 8.0f);
-}
+    // Side of a knob's square component; the knob look inverts this to find the drawn radius.
+    static float knobSide(float radius, bool big)
+    {
+        return big ? 2.0f * (1.12f * radius + 5.0f) : 2.0f * (radius + 8.0f);
+    }
 
-inline juce::Rectangle<int> knobBounds(float centreX, float centreY, float radius, bool big)
-{
-    const float d = knobSide(radius, big);
-    return {juce::roundToInt(centreX - d / 2.0f), juce::roundToInt(centreY - d / 2.0f), juce::roundToInt(d),
-            juce::roundToInt(d)};
-}
+    static juce::Rectangle<int> knobBounds(float centreX, float centreY, float radius, bool big)
+    {
+        const float d = knobSide(radius, big);
+        return {juce::roundToInt(centreX - d / 2.0f), juce::roundToInt(centreY - d / 2.0f),
+                juce::roundToInt(d), juce::roundToInt(d)};
+    }
 
-inline juce::Rectangle<int> plaqueBounds()
-{
-    return {360, juce::roundToInt(screenArea.getY()) - 16, 240, 32};
-}
-} // namespace layout
+    static juce::Rectangle<int> plaqueBounds()
+    {
+        return {360, juce::roundToInt(screenArea.getY()) - 16, 240, 32};
+    }
+};
+} // namespace vesk::gui

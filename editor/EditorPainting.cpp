@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-using namespace suite;
-
+namespace vesk::gui
+{
 void DelayEditor::paint(juce::Graphics& g)
 {
     const auto w = static_cast<float>(getWidth()), h = static_cast<float>(getHeight());
@@ -17,29 +17,29 @@ void DelayEditor::paint(juce::Graphics& g)
         // drawn there (its edge rows still are, for fractional window scales).
         const juce::Graphics::ScopedSaveState save(g);
         if (!isLiteralDrawing())
-            g.excludeClipRegion(layout::screenArea.reduced(0.0f, 1.0f).toNearestInt());
+            g.excludeClipRegion(EditorLayout::screenArea.reduced(0.0f, 1.0f).toNearestInt());
         drawBackground(g, {0.0f, 0.0f, w, h}, echo.glow, echo.clock);
     }
-    drawLogoGlow(g, layout::logoArea, echo.glow);
+    drawLogoGlow(g, EditorLayout::logoArea, echo.glow);
 
     // The menu mark under the logo.
-    const float cx = layout::logoArea.getX() + layout::logoArea.getWidth() * 0.5f;
-    const float b = layout::logoArea.getY() + layout::logoArea.getHeight() - 1.0f;
+    const float cx = EditorLayout::logoArea.getX() + EditorLayout::logoArea.getWidth() * 0.5f;
+    const float b = EditorLayout::logoArea.getY() + EditorLayout::logoArea.getHeight() - 1.0f;
     juce::Path mark;
     mark.addTriangle(cx - 5.0f, b - 2.5f, cx + 5.0f, b - 2.5f, cx, b + 3.0f);
     g.setColour(logoButton.isHovered ? accentColour : dimColour.brighter(0.3f));
     g.fillPath(mark);
 
-    drawSection(g, layout::inMeterArea, {}, 0.0f);
-    drawSection(g, layout::outMeterArea, {}, 0.0f);
-    drawMeter(g, layout::inMeterArea, "IN", inputMeter);
-    drawMeter(g, layout::outMeterArea, "OUT", outputMeter);
+    drawSection(g, EditorLayout::inMeterArea, {}, 0.0f);
+    drawSection(g, EditorLayout::outMeterArea, {}, 0.0f);
+    drawMeter(g, EditorLayout::inMeterArea, "IN", inputMeter);
+    drawMeter(g, EditorLayout::outMeterArea, "OUT", outputMeter);
     drawEngravedLine(g, 30.0f, w - 30.0f, 106.0f, 0.7f);
 
     paintEchoScreen(g);
 
-    const auto& tape = layout::tapeArea;
-    const auto& filter = layout::filterArea;
+    const auto& tape = EditorLayout::tapeArea;
+    const auto& filter = EditorLayout::filterArea;
     drawSection(g, tape, "TAPE", echo.glow);
     drawSection(g, filter, "FILTER", echo.glow);
     paintTapeDisplay(g, {tape.getX() + 10.0f, tape.getY() + 12.0f, tape.getWidth() - 20.0f, 88.0f});
@@ -68,7 +68,7 @@ void DelayEditor::paintKnobCaptions(juce::Graphics& g) const
                                               180.0f, 20.0f),
                        juce::Justification::centred, true);
         }
-        else if (knob.paramId == paramIds::mix)
+        else if (knob.paramId == engine::ParameterIds::mix)
         {
             g.setColour(midColour);
             g.setFont(makeFont(10.5f, true, 0.08f));
@@ -86,9 +86,9 @@ void DelayEditor::paintTapeDisplay(juce::Graphics& g, juce::Rectangle<float> are
 {
     // The first eight repeats of each channel on a time axis.
     const float delay = juce::jmax(delayProcessor.displayDelayMs.load() * 0.001f, 0.02f);
-    const float fb = value(paramIds::feedback) * 0.01f;
-    const float off = value(paramIds::offset) * 0.01f;
-    const bool pingPong = value(paramIds::pingpong) > 0.5f;
+    const float fb = value(engine::ParameterIds::feedback) * 0.01f;
+    const float off = value(engine::ParameterIds::offset) * 0.01f;
+    const bool pingPong = value(engine::ParameterIds::pingpong) > 0.5f;
     const float span = (juce::jmax(off, 0.0f) + 1.0f) * (delay * 8.0f) * 1.05f;
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const float midY = y + h * 0.5f;
@@ -163,9 +163,9 @@ void DelayEditor::paintFilterDisplay(juce::Graphics& g, juce::Rectangle<float> a
             juce::Rectangle<float>(x, static_cast<float>(juce::roundToInt(y + h * 6.0f / 36.0f)), w, 1.0f));
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    const auto highPass = Coefficients::makeHighPass(48000.0, value(paramIds::lowcut), 0.6f);
+    const auto highPass = Coefficients::makeHighPass(48000.0, value(engine::ParameterIds::lowcut), 0.6f);
     const auto lowPass =
-        Coefficients::makeLowPass(48000.0, juce::jmin(value(paramIds::highcut), 20000.0f), 0.6f);
+        Coefficients::makeLowPass(48000.0, juce::jmin(value(engine::ParameterIds::highcut), 20000.0f), 0.6f);
 
     juce::Path stroke, fill;
     fill.startNewSubPath(xOf(20.0f), y + h);
@@ -198,3 +198,4 @@ void DelayEditor::paintFilterDisplay(juce::Graphics& g, juce::Rectangle<float> a
     g.strokePath(stroke,
                  juce::PathStrokeType(1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
+} // namespace vesk::gui

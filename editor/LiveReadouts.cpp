@@ -4,6 +4,8 @@
 #include "editor/Readouts.h"
 #include "engine/DelayProcessor.h"
 
+namespace vesk::gui
+{
 void DelayEditor::timerCallback()
 {
     if (!rendererChosen)
@@ -15,13 +17,13 @@ EchoAnimation::Inputs DelayEditor::echoInputs() const
 {
     return {delayProcessor.onsetCount.load(), delayProcessor.onsetLevel.load(),
             juce::jmax(delayProcessor.displayDelayMs.load() * 0.001f, 0.02f),
-            value(paramIds::feedback) * 0.01f, value(paramIds::mix) * 0.01f};
+            value(engine::ParameterIds::feedback) * 0.01f, value(engine::ParameterIds::mix) * 0.01f};
 }
 
 void DelayEditor::advanceAnimation(float dt)
 {
     // Host automation or a loaded state may have switched sync behind the editor's back.
-    if ((value(paramIds::sync) > 0.5f) != syncShown)
+    if ((value(engine::ParameterIds::sync) > 0.5f) != syncShown)
         attachTimeKnob();
 
     echo.advance(dt, echoInputs());
@@ -42,6 +44,7 @@ void DelayEditor::advanceAnimation(float dt)
 
 juce::String DelayEditor::knobValueText(const Knob& knob) const
 {
-    return readouts::valueText(knob.paramId, value(knob.paramId.toRawUTF8()), syncShown,
+    return Readouts::valueText(knob.paramId, value(knob.paramId.toRawUTF8()), syncShown,
                                delayProcessor.displayDelayMs.load());
 }
+} // namespace vesk::gui

@@ -3,6 +3,8 @@
 
 #include "engine/DelayProcessor.h"
 
+namespace vesk::gui
+{
 namespace
 {
 enum MenuItem
@@ -67,7 +69,7 @@ void DelayEditor::resetAllParameters()
         }
 }
 
-void DelayEditor::showPanel(veskui::OverlayPanel& panel)
+void DelayEditor::showPanel(OverlayPanel& panel)
 {
     settingsPanel.setVisible(&panel == &settingsPanel);
     aboutPanel.setVisible(&panel == &aboutPanel);
@@ -82,3 +84,4 @@ void DelayEditor::hidePanels()
     aboutPanel.setVisible(false);
     repaint();
 }
+} // namespace vesk::gui

@@ -1,9 +1,10 @@
 #include "editor/Readouts.h"
 
-#include "engine/Parameters.h"
+#include "engine/NoteValues.h"
+#include "engine/ParameterIds.h"
 #include "look/Text.h"
 
-namespace readouts
+namespace vesk::gui
 {
 namespace
 {
@@ -15,40 +16,42 @@ juce::String milliseconds(float ms)
 }
 } // namespace
 
-juce::String noteLabel(float timeValue)
+juce::String Readouts::noteLabel(float timeValue)
 {
     const int index = juce::roundToInt(timeValue);
-    return juce::isPositiveAndBelow(index, noteValueChoices().size()) ? noteValueChoices()[index]
-                                                                      : juce::String();
+    return juce::isPositiveAndBelow(index, engine::noteValueChoices().size())
+               ? engine::noteValueChoices()[index]
+               : juce::String();
 }
 
-juce::String valueText(const juce::String& paramId, float value, bool syncShown, float displayDelayMs)
+juce::String Readouts::valueText(const juce::String& paramId, float value, bool syncShown,
+                                 float displayDelayMs)
 {
-    if (paramId == paramIds::time)
+    if (paramId == engine::ParameterIds::time)
         return syncShown ? noteLabel(value) + gap + milliseconds(displayDelayMs)
                          : milliseconds(displayDelayMs);
 
-    if (paramId == paramIds::offset)
+    if (paramId == engine::ParameterIds::offset)
     {
         if (std::abs(value) < 0.5f)
             return "0 %";
         return (value > 0.0f ? "+" : "") + juce::String(juce::roundToInt(value)) + " %";
     }
 
-    if (paramId == paramIds::lowcut || paramId == paramIds::highcut)
-        return suite::formatHz(value);
+    if (paramId == engine::ParameterIds::lowcut || paramId == engine::ParameterIds::highcut)
+        return formatHz(value);
 
     return juce::String(juce::roundToInt(value)) + " %";
 }
 
-juce::String delayLine(float displayDelayMs)
+juce::String Readouts::delayLine(float displayDelayMs)
 {
     return milliseconds(displayDelayMs);
 }
 
-juce::String tempoLine(bool syncShown, float timeValue, float displayBpm)
+juce::String Readouts::tempoLine(bool syncShown, float timeValue, float displayBpm)
 {
     return (syncShown ? noteLabel(timeValue) : juce::String("FREE")) + gap +
            juce::String(juce::roundToInt(displayBpm)) + " BPM";
 }
-} // namespace readouts
+} // namespace vesk::gui

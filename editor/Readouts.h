@@ -2,17 +2,21 @@
 
 #include <juce_core/juce_core.h>
 
+namespace vesk::gui
+{
 // The texts of the editor's live readouts: the value under each knob and the two lines of the
 // echo display's information box.
-namespace readouts
+struct Readouts
 {
-// The note label for a raw `time` value, or empty outside the list.
-juce::String noteLabel(float timeValue);
+    // The note label for a raw `time` value, or empty outside the list.
+    static juce::String noteLabel(float timeValue);
 
-// The value under a knob, by parameter ID. TIME shows the delay the engine applies, with the
-// note value in front while the knob is in sync mode.
-juce::String valueText(const juce::String& paramId, float value, bool syncShown, float displayDelayMs);
+    // The value under a knob, by parameter ID. TIME shows the delay the engine applies, with the
+    // note value in front while the knob is in sync mode.
+    static juce::String valueText(const juce::String& paramId, float value, bool syncShown,
+                                  float displayDelayMs);
 
-juce::String delayLine(float displayDelayMs);
-juce::String tempoLine(bool syncShown, float timeValue, float displayBpm);
-} // namespace readouts
+    static juce::String delayLine(float displayDelayMs);
+    static juce::String tempoLine(bool syncShown, float timeValue, float displayBpm);
+};
+} // namespace vesk::gui

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace vesk::engine
+{
 // The two-channel tape loop: one write head shared by both channels and fractional read heads.
 class DelayLine
 {
@@ -74,3 +76,4 @@ private:
     float* left = nullptr;
     float* right = nullptr;
 };
+} // namespace vesk::engine

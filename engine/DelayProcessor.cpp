@@ -1,7 +1,7 @@
 #include "engine/DelayProcessor.h"
 
-#include "editor/DelayEditor.h"
-
+namespace vesk::engine
+{
 DelayProcessor::DelayProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
@@ -9,10 +9,11 @@ DelayProcessor::DelayProcessor()
       parameters(*this, nullptr, juce::Identifier("VESK"), createParameterLayout())
 {
     auto raw = [this](const char* id) { return parameters.getRawParameterValue(id); };
-    live = {raw(paramIds::sync),     raw(paramIds::time),  raw(paramIds::timems),   raw(paramIds::offset),
-            raw(paramIds::feedback), raw(paramIds::mix),   raw(paramIds::pingpong), raw(paramIds::lowcut),
-            raw(paramIds::highcut),  raw(paramIds::drive), raw(paramIds::mod),      raw(paramIds::duck),
-            raw(paramIds::width)};
+    live = {raw(ParameterIds::sync),     raw(ParameterIds::time),     raw(ParameterIds::timems),
+            raw(ParameterIds::offset),   raw(ParameterIds::feedback), raw(ParameterIds::mix),
+            raw(ParameterIds::pingpong), raw(ParameterIds::lowcut),   raw(ParameterIds::highcut),
+            raw(ParameterIds::drive),    raw(ParameterIds::mod),      raw(ParameterIds::duck),
+            raw(ParameterIds::width)};
 
     loadMachineSettings();
 }
@@ -46,12 +47,12 @@ bool DelayProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* DelayProcessor::createEditor()
 {
-    return new DelayEditor(*this);
+    return editorFactory ? editorFactory(*this) : nullptr;
 }
 
 bool DelayProcessor::hasEditor() const
 {
-    return true;
+    return editorFactory != nullptr;
 }
 
 int DelayProcessor::getNumPrograms()
@@ -112,3 +113,4 @@ bool DelayProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
         return false;
     return layouts.getMainInputChannelSet() == out;
 }
+} // namespace vesk::engine

@@ -4,15 +4,19 @@
 #include "engine/Ducker.h"
 #include "engine/LoopFilters.h"
 #include "engine/OnsetDetector.h"
-#include "engine/Parameters.h"
+#include "engine/ParameterLayout.h"
 #include "engine/StereoWidth.h"
 #include "engine/TapeSaturator.h"
 #include "engine/WowFlutter.h"
+#include "settings/MachineSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 
+namespace vesk::engine
+{
 // The one audio processor of VESK, hosted unchanged by the VST3 wrapper and the standalone
 // program. The signal path is in prepareToPlay / processBlock; the stages it calls are the small
 // classes included above.
@@ -49,14 +53,16 @@ public:
 
     juce::AudioProcessorValueTreeState parameters;
 
-    // Machine settings (per computer, not per project); message thread only.
-    float uiScale = 1.0f;
-    bool showTooltips = true;
+    // Machine settings (window scale and tooltips, per computer, not per project); message
+    // thread only. The constructor loads them, last; the settings panel saves them.
+    settings::MachineSettings machineSettings;
+    void loadMachineSettings() { machineSettings.load(); }
+    void saveMachineSettings() { machineSettings.save(); }
 
-    // Fill the two members from the settings file (the constructor does, last), or write them
-    // to it, whole. Both live with the settings store.
-    void loadMachineSettings();
-    void saveMachineSettings();
+    // The editor belongs to the layer above the engine, which installs how to make one (the
+    // deliverables do, for every instance they create). Without a factory there is no editor.
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(DelayProcessor&)>;
+    void setEditorFactory(EditorFactory factory) { editorFactory = std::move(factory); }
 
     // Published for the editor by the audio thread, one 32-bit atomic each.
     std::atomic<float> inputPeaks[2]{{0.0f}, {0.0f}};
@@ -91,5 +97,8 @@ private:
     };
     LiveValues live{};
 
+    EditorFactory editorFactory;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DelayProcessor)
 };
+} // namespace vesk::engine

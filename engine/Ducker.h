@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace vesk::engine
+{
 // Pushes the echoes down while the input is loud: instant attack, 250 ms release.
 class Ducker
 {
@@ -32,3 +34,4 @@ private:
     float depth = 0.0f;
     float release = 0.0f;
 };
+} // namespace vesk::engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vesk::engine
+{
 namespace
 {
 using Coefficients = juce::dsp::IIR::Coefficients<float>;
@@ -57,3 +59,4 @@ void LoopFilters::update(float lowCutHz, float highCutHz, double sampleRate)
             f.setCoefficients(c, 2.0f * c, c, 2.0f * c * (1.0f - n * n), c * (1.0f - n * invQ + n * n));
     }
 }
+} // namespace vesk::engine

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace vesk::engine
+{
 // One second-order section in transposed direct form II, the same arithmetic as the framework's
 // IIR filter, kept inline because the loop runs it four times per sample.
 struct Biquad
@@ -63,3 +65,4 @@ private:
     float lastLowCut = -1.0f;
     float lastHighCut = -1.0f;
 };
+} // namespace vesk::engine

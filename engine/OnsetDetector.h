@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 
+namespace vesk::engine
+{
 // Reports input onsets to the editor: a peak envelope with a 50 ms release and hysteresis, so one
 // note counts once. It rises above 0.12 to fire and must fall below 0.04 to re-arm.
 class OnsetDetector
@@ -52,3 +54,4 @@ private:
     float release = 0.0f;
     bool onsetArmed = true;
 };
+} // namespace vesk::engine

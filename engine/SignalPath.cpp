@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace vesk::engine
+{
 void DelayProcessor::prepareToPlay(double newSampleRate, int)
 {
     sampleRate = newSampleRate;
@@ -147,3 +149,4 @@ void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBu
     outputPeaks[0].store(buffer.getMagnitude(0, 0, numSamples));
     outputPeaks[1].store(buffer.getMagnitude(rightChannel, 0, numSamples));
 }
+} // namespace vesk::engine

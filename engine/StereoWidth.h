@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vesk::engine
+{
 // Mid/side width of the wet signal: 1 leaves the lines as they are, 0 gives both sides the mid.
 class StereoWidth
 {
@@ -21,3 +23,4 @@ public:
 private:
     float factor = 1.0f;
 };
+} // namespace vesk::engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vesk::engine
+{
 // Soft clipper of the feedback path: unity slope at zero, ceiling 1/g. More drive lowers the
 // ceiling instead of raising quiet echoes.
 class TapeSaturator
@@ -16,3 +18,4 @@ public:
 private:
     float gain = 1.0f;
 };
+} // namespace vesk::engine

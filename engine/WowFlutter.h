@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vesk::engine
+{
 // Two free-running sines that wobble the read heads: 0.6 Hz wow and 7.3 Hz flutter. No random
 // part, so a render is repeatable.
 class WowFlutter
@@ -44,3 +46,4 @@ private:
     float wowDepth = 0.0f;
     float flutterDepth = 0.0f;
 };
+} // namespace vesk::engine

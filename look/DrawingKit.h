@@ -1,7 +1,7 @@
 #pragma once
 
 // The drawing vocabulary of every painted surface.
-#include "look/EchoParticles.h"
+#include "look/EchoParticle.h"
 #include "look/HeatColour.h"
 #include "look/ImageCopies.h"
 #include "look/ImageTable.h"
@@ -10,3 +10,7 @@
 #include "look/Palette.h"
 #include "look/Surfaces.h"
 #include "look/Text.h"
+
+namespace vesk::gui
+{
+} // namespace vesk::gui

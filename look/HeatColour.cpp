@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace suite
+namespace vesk::gui
 {
 namespace
 {
@@ -32,4 +32,4 @@ juce::Colour heatColour(float x)
                 stops[j + 1].colour, (x - stops[j].position) / (stops[j + 1].position - stops[j].position));
     return stops[3].colour; // only a NaN gets here
 }
-} // namespace suite
+} // namespace vesk::gui

@@ -2,18 +2,15 @@
 
 #include "look/LiteralDrawing.h"
 
-#include <atomic>
 #include <cmath>
 #include <list>
 #include <mutex>
 #include <vector>
 
-namespace suite
+namespace vesk::gui
 {
 namespace
 {
-std::atomic<bool> literalDrawing{false};
-
 // Mitchell-Netravali (B = C = 1/3): sharp without visible ringing.
 float mitchell(float x)
 {
@@ -173,22 +170,12 @@ juce::Image resampledCopy(const juce::Image& image, int width, int height)
     return list.front().image;
 }
 
-void setLiteralDrawing(bool literal)
-{
-    literalDrawing = literal;
-}
-
-bool isLiteralDrawing()
-{
-    return literalDrawing;
-}
-
 void drawImage(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& imageToUser)
 {
     if (!image.isValid())
         return;
 
-    if (literalDrawing)
+    if (isLiteralDrawing())
     {
         g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
         g.drawImageTransformed(image, imageToUser);
@@ -245,4 +232,4 @@ void drawImageStretched(juce::Graphics& g, const juce::Image& image, juce::Recta
                                            area.getHeight() / static_cast<float>(image.getHeight()))
                   .translated(area.getX(), area.getY()));
 }
-} // namespace suite
+} // namespace vesk::gui

@@ -2,13 +2,13 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace vesk::gui
+{
 // Every image the program draws goes through here. Resampling a large image on each of the 40
 // paints a second is the most expensive thing the editor could do (and shrinking a 512-pixel knob
 // to 50 pixels with plain bilinear sampling aliases), so each image is resampled once per
 // destination pixel size with a proper reduction filter, kept for the process, and then drawn
 // pixel-aligned, or with a small rotation for the turning knobs.
-namespace suite
-{
 // Draws `image` through `imageToUser` (image pixels to the graphics' user space), like
 // Graphics::drawImageTransformed at high resampling quality. The current opacity applies. With
 // literal drawing on, the image itself is drawn, resampled on every call.
@@ -27,4 +27,4 @@ juce::Image resampledCopy(const juce::Image& image, int width, int height);
 // A high-quality resampling of `source` to `width` x `height` (premultiplied, separable filter
 // whose support widens with the shrink factor).
 juce::Image resampleImage(const juce::Image& source, int width, int height);
-} // namespace suite
+} // namespace vesk::gui

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace suite
+namespace vesk::gui
 {
 juce::Image decodeResource(const char* data, int size)
 {
@@ -25,4 +25,4 @@ const juce::Image& getImage(int index)
     };
     return table[static_cast<size_t>(juce::jlimit(0, 4, index))];
 }
-} // namespace suite
+} // namespace vesk::gui

@@ -2,7 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace suite
+namespace vesk::gui
 {
 // The five shared images, decoded once per process on first use:
 // 0 stone, 1 veins, 2 big knob, 3 small knob, 4 logo. An entry that failed to decode is invalid.
@@ -19,4 +19,4 @@ const juce::Image& getImage(int index);
 
 // Decodes one embedded image (for the images kept outside the table).
 juce::Image decodeResource(const char* data, int size);
-} // namespace suite
+} // namespace vesk::gui

@@ -1,11 +1,11 @@
 #pragma once
 
+namespace vesk::gui
+{
 // The editor repaints everything 40 times a second, so the drawing takes shortcuts that look the
 // same: resampled image copies, a background that skips what the echo display covers, gradients
 // drawn only where they are not transparent. This switch turns them all off and draws everything
 // literally, so a test can compare the two.
-namespace suite
-{
 void setLiteralDrawing(bool literal);
 bool isLiteralDrawing();
-} // namespace suite
+} // namespace vesk::gui

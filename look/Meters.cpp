@@ -4,7 +4,7 @@
 #include "look/Palette.h"
 #include "look/Text.h"
 
-namespace suite
+namespace vesk::gui
 {
 namespace
 {
@@ -56,4 +56,4 @@ void drawKnobCaption(juce::Graphics& g, juce::Point<float> c, float radius, cons
     g.drawText(valueText, juce::Rectangle<float>(c.x - 45.0f, c.y + radius + 19.0f, 90.0f, 14.0f),
                juce::Justification::centred, true);
 }
-} // namespace suite
+} // namespace vesk::gui

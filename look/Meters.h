@@ -3,7 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_graphics/juce_graphics.h>
 
-namespace suite
+namespace vesk::gui
 {
 // A label and two rows of 28 segments spanning -48 dB to 0 dB, first level on top.
 void drawMeter(juce::Graphics& g, juce::Rectangle<float> r, const juce::String& label, const float levels[2]);
@@ -14,4 +14,4 @@ int meterLitSegments(float level);
 // The name and value text under a small knob.
 void drawKnobCaption(juce::Graphics& g, juce::Point<float> centre, float radius, const juce::String& name,
                      const juce::String& valueText, bool highlighted);
-} // namespace suite
+} // namespace vesk::gui

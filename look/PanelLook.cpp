@@ -4,10 +4,8 @@
 #include "look/Surfaces.h"
 #include "look/Text.h"
 
-namespace veskui
+namespace vesk::gui
 {
-using namespace suite;
-
 PanelLook::PanelLook()
 {
     const std::pair<int, juce::Colour> table[] = {
@@ -179,4 +177,4 @@ juce::Font PanelLook::getComboBoxFont(juce::ComboBox&)
 {
     return makeFont(13.0f, false, 0.0f);
 }
-} // namespace veskui
+} // namespace vesk::gui

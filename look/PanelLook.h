@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace veskui
+namespace vesk::gui
 {
 // The look of the framework controls inside the editor: the panels' buttons, toggles and
 // drop-down lists, the menus they open, the logo menu and the tooltips.
@@ -29,4 +29,4 @@ public:
 
     juce::Font getComboBoxFont(juce::ComboBox& box) override;
 };
-} // namespace veskui
+} // namespace vesk::gui

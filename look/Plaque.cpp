@@ -4,7 +4,7 @@
 #include "look/Surfaces.h"
 #include "look/Text.h"
 
-namespace suite
+namespace vesk::gui
 {
 Plaque::Plaque() = default;
 Plaque::~Plaque() = default;
@@ -99,4 +99,4 @@ void Plaque::paint(juce::Graphics& g)
         g.drawText(items[i], juce::Rectangle<float>(x, 1.0f, s, h), juce::Justification::centred, true);
     }
 }
-} // namespace suite
+} // namespace vesk::gui

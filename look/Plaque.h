@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace suite
+namespace vesk::gui
 {
 // A rounded metal-rimmed switch bar of equal segments. The on/off states belong to the owner: the
 // plaque asks `isOn` when it paints and reports presses through `onClick`.
@@ -31,4 +31,4 @@ private:
 
     int hoveredIndex = -1;
 };
-} // namespace suite
+} // namespace vesk::gui

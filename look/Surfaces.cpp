@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace suite
+namespace vesk::gui
 {
 void drawMetalOutline(juce::Graphics& g, juce::Rectangle<float> r, float cornerSize, float thickness)
 {
@@ -152,4 +152,4 @@ void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String
                                            r.getX() + 2.0f + tw + 30.0f, 0.0f, false));
     g.fillRect(juce::Rectangle<float>(r.getX() + 2.0f, r.getY() - 6.0f, tw + 30.0f, 1.5f));
 }
-} // namespace suite
+} // namespace vesk::gui

@@ -2,10 +2,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace vesk::gui
+{
 // The shared surfaces: metal rims, engraved dividers, the stone background, the logo glow and the
 // recessed sections. Each sets the colour, fill, font and opacity it needs and leaves them so.
-namespace suite
-{
 void drawMetalOutline(juce::Graphics& g, juce::Rectangle<float> r, float cornerSize, float thickness);
 void drawEngravedLine(juce::Graphics& g, float x1, float x2, float y, float strength);
 void drawBackground(juce::Graphics& g, juce::Rectangle<float> bounds, float glow, double time);
@@ -20,13 +20,10 @@ inline float smoothStep(float e)
 {
     return (3.0f - 2.0f * e) * e * e;
 }
-} // namespace suite
 
-namespace suite
-{
 // Fills `area` with a two-colour linear gradient along one axis (from `c1` at coordinate `p1`
 // to `c2` at `p2`, clamped beyond). Drawn as one flat strip per device pixel row or column,
 // which the software renderer fills several times faster than a gradient.
 void fillAxisGradient(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour c1, float p1,
                       juce::Colour c2, float p2, bool vertical);
-} // namespace suite
+} // namespace vesk::gui

@@ -1,6 +1,6 @@
 #include "look/Text.h"
 
-namespace suite
+namespace vesk::gui
 {
 juce::Font makeFont(float height, bool bold, float kerning)
 {
@@ -29,4 +29,4 @@ juce::String formatHz(float hz)
         return juce::String(static_cast<double>(hz) / 1000.0, hz < 10000.0f ? 2 : 1) + " kHz";
     return juce::String(juce::roundToInt(hz)) + " Hz";
 }
-} // namespace suite
+} // namespace vesk::gui

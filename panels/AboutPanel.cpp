@@ -4,9 +4,9 @@
 #include "look/Surfaces.h"
 #include "look/Text.h"
 
-namespace veskui
+namespace vesk::gui
 {
-const char* const AboutPanel::versionLine = "Stereo tape delay  -  version 1.0.0";
+const char* const AboutPanel::versionLine = "Stereo tape delay  -  version " VESK_VERSION_STRING;
 const char* const AboutPanel::description =
     "Tempo sync or free time, offset, ping-pong, tape drive, wow and flutter, "
     "ducking, filters and width. Made by Morv.";
@@ -49,7 +49,6 @@ AboutPanel::Bands AboutPanel::bandsFor(juce::Rectangle<int> area)
 
 void AboutPanel::paintContent(juce::Graphics& g, juce::Rectangle<int> area)
 {
-    using namespace suite;
     const auto b = bandsFor(area);
 
     drawLogoGlow(g, b.logo, 0.45f);
@@ -69,4 +68,4 @@ void AboutPanel::paintContent(juce::Graphics& g, juce::Rectangle<int> area)
     g.setFont(makeFont(11.0f, false, 0.0f));
     g.drawFittedText(legalNotice, b.legal.toNearestInt(), juce::Justification::centredTop, 6);
 }
-} // namespace veskui
+} // namespace vesk::gui

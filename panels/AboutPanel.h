@@ -2,7 +2,7 @@
 
 #include "panels/OverlayPanel.h"
 
-namespace veskui
+namespace vesk::gui
 {
 // What the product is: the logo, the version, a description and the legal notice.
 class AboutPanel : public OverlayPanel
@@ -25,4 +25,4 @@ public:
     static const char* const description;
     static const char* const legalNotice;
 };
-} // namespace veskui
+} // namespace vesk::gui

@@ -4,7 +4,7 @@
 #include "look/Surfaces.h"
 #include "look/Text.h"
 
-namespace veskui
+namespace vesk::gui
 {
 OverlayPanel::OverlayPanel(const juce::String& panelTitle, int maxWidth, int maxHeight)
     : title(panelTitle), maxCardWidth(maxWidth), maxCardHeight(maxHeight)
@@ -43,7 +43,6 @@ void OverlayPanel::resized()
 
 void OverlayPanel::paint(juce::Graphics& g)
 {
-    using namespace suite;
     g.fillAll(juce::Colour(0xdb050506));
 
     const auto card = getCardBounds();
@@ -101,4 +100,4 @@ bool OverlayPanel::keyPressed(const juce::KeyPress& key)
 void OverlayPanel::layoutContent(juce::Rectangle<int>) {}
 
 void OverlayPanel::paintContent(juce::Graphics&, juce::Rectangle<int>) {}
-} // namespace veskui
+} // namespace vesk::gui

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace veskui
+namespace vesk::gui
 {
 // The frame of the panels laid over the editor: the editor darkened, a centred card with a title,
 // a divider and a CLOSE button. The panel only asks to be closed; its owner hides it.
@@ -40,4 +40,4 @@ private:
     int maxCardWidth, maxCardHeight;
     juce::TextButton closeButton{"CLOSE"};
 };
-} // namespace veskui
+} // namespace vesk::gui

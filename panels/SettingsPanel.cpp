@@ -4,7 +4,7 @@
 #include "look/Palette.h"
 #include "look/Text.h"
 
-namespace veskui
+namespace vesk::gui
 {
 namespace
 {
@@ -16,7 +16,8 @@ juce::String percentText(int percent)
 }
 } // namespace
 
-SettingsPanel::SettingsPanel(DelayProcessor& owner) : OverlayPanel("SETTINGS", 520, 290), processor(owner)
+SettingsPanel::SettingsPanel(engine::DelayProcessor& owner)
+    : OverlayPanel("SETTINGS", 520, 290), processor(owner)
 {
     addAndMakeVisible(windowSizeBox);
     addAndMakeVisible(tooltipsToggle);
@@ -35,12 +36,12 @@ void SettingsPanel::refreshFromSettings()
         windowSizeBox.addItem(percentText(percent), percent);
 
     // A scale from a hand-edited file (1.2, say) is offered as one more choice.
-    const int current = juce::roundToInt(processor.uiScale * 100.0f);
+    const int current = juce::roundToInt(processor.machineSettings.uiScale * 100.0f);
     if (current != 0 && windowSizeBox.indexOfItemId(current) < 0)
         windowSizeBox.addItem(percentText(current), current);
 
     windowSizeBox.setSelectedId(current, juce::dontSendNotification);
-    tooltipsToggle.setToggleState(processor.showTooltips, juce::dontSendNotification);
+    tooltipsToggle.setToggleState(processor.machineSettings.showTooltips, juce::dontSendNotification);
     updating = false;
 }
 
@@ -50,8 +51,8 @@ void SettingsPanel::applyChanges()
         return;
 
     if (const int id = windowSizeBox.getSelectedId(); id > 0)
-        processor.uiScale = static_cast<float>(id) * 0.01f;
-    processor.showTooltips = tooltipsToggle.getToggleState();
+        processor.machineSettings.uiScale = static_cast<float>(id) * 0.01f;
+    processor.machineSettings.showTooltips = tooltipsToggle.getToggleState();
     processor.saveMachineSettings();
 
     if (onSettingsChanged)
@@ -71,17 +72,17 @@ void SettingsPanel::layoutContent(juce::Rectangle<int> area)
 
 void SettingsPanel::paintContent(juce::Graphics& g, juce::Rectangle<int> area)
 {
-    g.setColour(suite::textColour);
-    g.setFont(suite::makeFont(13.5f, false, 0.0f));
+    g.setColour(textColour);
+    g.setFont(makeFont(13.5f, false, 0.0f));
     g.drawText("Window size", juce::Rectangle<int>(area.getX(), area.getY(), area.getWidth(), 34),
                juce::Justification::centredLeft, true);
 
-    g.setColour(suite::dimColour.brighter(0.5f));
-    g.setFont(suite::makeFont(12.5f, false, 0.0f));
+    g.setColour(dimColour.brighter(0.5f));
+    g.setFont(makeFont(12.5f, false, 0.0f));
     g.drawFittedText(
         "These settings belong to this computer: they are saved outside your DAW project and apply to "
         "every instance of VESK.",
         juce::Rectangle<int>(area.getX(), area.getY() + 96, area.getWidth(), 60),
         juce::Justification::topLeft, 6);
 }
-} // namespace veskui
+} // namespace vesk::gui

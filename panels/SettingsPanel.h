@@ -2,16 +2,19 @@
 
 #include "panels/OverlayPanel.h"
 
+namespace vesk::engine
+{
 class DelayProcessor;
+}
 
-namespace veskui
+namespace vesk::gui
 {
 // Window size and tooltips: the two machine settings. Every change is saved at once and handed
 // to the editor, which rescales and switches its tooltips.
 class SettingsPanel : public OverlayPanel
 {
 public:
-    explicit SettingsPanel(DelayProcessor& owner);
+    explicit SettingsPanel(engine::DelayProcessor& owner);
     ~SettingsPanel() override;
 
     std::function<void()> onSettingsChanged;
@@ -28,9 +31,9 @@ public:
 private:
     void applyChanges();
 
-    DelayProcessor& processor;
+    engine::DelayProcessor& processor;
     juce::ComboBox windowSizeBox;
     juce::ToggleButton tooltipsToggle{"Show tooltips"};
     bool updating = false;
 };
-} // namespace veskui
+} // namespace vesk::gui

@@ -2,22 +2,30 @@
 
 #include <juce_core/juce_core.h>
 
-// Window scale and tooltips belong to the computer, not to a project: they live in one small file
-// shared by every instance of the plug-in and the standalone program.
-//
-// The folder is VESK_DATA_DIR when set, otherwise Morv/Vesk in the user's application-data
-// folder. It is created when missing, on every call.
-juce::File getDataDirectory();
-
-// settings.xml in the data directory.
-juce::File getSettingsFile();
-
-namespace machineSettings
+namespace vesk::settings
 {
-inline constexpr float minScale = 0.5f;
-inline constexpr float maxScale = 2.0f;
+// Window scale and tooltips belong to the computer, not to a project: they live in one small file
+// shared by every instance of the plug-in and the standalone program. Each processor holds its
+// own copy, filled when it is created and written back, whole, when the user changes a value.
+class MachineSettings
+{
+public:
+    static constexpr float minScale = 0.5f;
+    static constexpr float maxScale = 2.0f;
 
-// Readers of the two attributes, as the file format defines them.
-float scaleFromText(const juce::String& text);
-bool tooltipsFromText(const juce::String& text);
-} // namespace machineSettings
+    float uiScale = 1.0f;
+    bool showTooltips = true;
+
+    // Fills both values from the settings file; a missing or unreadable file, or a missing
+    // attribute, leaves the value as it is.
+    void load();
+
+    // Replaces the file with both values. A failure is not reported: the values still apply
+    // to this instance.
+    void save() const;
+
+    // Readers of the two attributes, as the file format defines them.
+    static float scaleFromText(const juce::String& text);
+    static bool tooltipsFromText(const juce::String& text);
+};
+} // namespace vesk::settings

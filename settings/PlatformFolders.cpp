@@ -1,15 +1,16 @@
 #include "settings/PlatformFolders.h"
 
 #if JUCE_WINDOWS
-#include <shlobj.h>
 #include <windows.h>
+
+#include <shlobj.h> // after windows.h, which it needs
 #else
 #include <cstdlib>
 #endif
 
-namespace platform
+namespace vesk::settings
 {
-juce::String environmentVariable(const char* name)
+juce::String PlatformFolders::environmentVariable(const char* name)
 {
 #if JUCE_WINDOWS
     wchar_t buffer[32768] = {};
@@ -21,7 +22,7 @@ juce::String environmentVariable(const char* name)
 #endif
 }
 
-juce::File userApplicationDataFolder()
+juce::File PlatformFolders::userApplicationDataFolder()
 {
 #if JUCE_WINDOWS
     wchar_t path[MAX_PATH + 1] = {};
@@ -33,7 +34,7 @@ juce::File userApplicationDataFolder()
 #endif
 }
 
-bool directoryExists(const juce::File& directory)
+bool PlatformFolders::directoryExists(const juce::File& directory)
 {
 #if JUCE_WINDOWS
     const auto attributes = GetFileAttributesW(directory.getFullPathName().toWideCharPointer());
@@ -42,4 +43,4 @@ bool directoryExists(const juce::File& directory)
     return directory.isDirectory();
 #endif
 }
-} // namespace platform
+} // namespace vesk::settings

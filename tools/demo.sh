@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Sets up, builds, and runs VESK on an example: a short plucked phrase is rendered through the
-# delay into out/. With a display, the standalone program starts as well.
+# delay into out/. With a display, the standalone program starts as well. Only what the demo
+# needs is built: the renderer, the example writer and the standalone program.
 #   VESK_BUILD_DIR  build folder (default: build)
+#   VESK_JOBS       parallel build jobs (default: all cores)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VESK_BUILD_DIR:-$root/build}
+jobs=${VESK_JOBS:-$(nproc)}
 out=$root/out
 
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs" --target vesk-render vesk-example VESK_Standalone
 
 mkdir -p "$out"
 "$build/bin/vesk-example" "$out/example.wav"

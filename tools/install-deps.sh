@@ -4,12 +4,16 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config
-    juce-modules-source
-    libgtest-dev libbenchmark-dev
-    fonts-dejavu-core
-    libjack-jackd2-dev jackd2
-    xvfb xauth x11-utils xdotool
+    cmake g++ make pkg-config   # the build (pkg-config finds JACK and JUCE's system libraries)
+    juce-modules-source         # the framework, with the X11, ALSA, FreeType and image headers it needs
+    clang-format                # the layout check in CI
+    libgtest-dev                # the tests
+    libbenchmark-dev            # the benchmarks
+    fonts-dejavu-core           # the editor's default typeface
+    libjack-jackd2-dev          # JACK headers: the standalone's JACK device type and its test
+    jackd2                      # the JACK server the standalone test runs on
+    xvfb                        # private X servers for the window and menu tests
+    xauth                       # xvfb-run, for the picture tools' --menu (see the README)
 )
 
 missing=()

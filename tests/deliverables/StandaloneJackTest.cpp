@@ -2,9 +2,9 @@
 // server, both started here, and a JACK client of the test's own that plays a click into VESK
 // and records what comes out. Every process started here runs in a process group of its own and
 // is ended with it, also when a case fails.
-#include "support/ChildGroup.h"
-#include "support/ProcessorHarness.h"
-#include "support/VirtualDisplay.h"
+#include "ChildGroup.h"
+#include "ProcessorHarness.h"
+#include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -28,6 +28,10 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 extern char** environ;
 

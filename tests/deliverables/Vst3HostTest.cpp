@@ -1,14 +1,19 @@
 // VESK.vst3 as a DAW meets it: loaded from the build tree by a console host on JUCE's VST3 hosting
 // code, in a process of its own, and compared with a DelayProcessor in this process.
+#include "AudioFiles.h"
 #include "HostProcess.h"
-#include "support/ProcessorHarness.h"
-#include "support/VirtualDisplay.h"
+#include "ProcessorHarness.h"
+#include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <optional>
 #include <vector>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -31,32 +36,6 @@ public:
 private:
     juce::File folder = juce::File::createTempFile("vesk-host-test");
 };
-
-void writeFloatWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
-{
-    auto stream = file.createOutputStream();
-    ASSERT_NE(stream, nullptr);
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
-        stream.get(), rate, static_cast<unsigned int>(audio.getNumChannels()), 32, {}, 0));
-    ASSERT_NE(writer, nullptr);
-    stream.release(); // the writer owns it
-    writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
-}
-
-juce::AudioBuffer<float> readWav(const juce::File& file)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader(
-        wav.createReaderFor(file.createInputStream().release(), true));
-    juce::AudioBuffer<float> audio;
-    if (reader != nullptr)
-    {
-        audio.setSize(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
-        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
-    }
-    return audio;
-}
 
 // Decaying noise bursts with silence between them: every stage of the delay has something to do.
 juce::AudioBuffer<float> bursts(int channels, int length)
@@ -216,7 +195,7 @@ TEST_P(Vst3HostProcessing, GivesTheSamplesOfTheProcessorInProcess)
     const auto& c = GetParam();
     const TempFolder temp;
     const auto input = bursts(c.channels, static_cast<int>(c.rate * 1.5));
-    writeFloatWav(temp.file("in.wav"), input, c.rate);
+    ASSERT_TRUE(writeWavFile(temp.file("in.wav"), input, c.rate));
 
     ProcessorHarness harness(c.channels);
     juce::StringArray args{"process",
@@ -245,7 +224,9 @@ TEST_P(Vst3HostProcessing, GivesTheSamplesOfTheProcessorInProcess)
     EXPECT_EQ(strings(run.json["assertions"]), juce::StringArray());
 
     const auto expected = c.bypassed ? input : harness.run(input);
-    const auto output = readWav(temp.file("out.wav"));
+    const auto read = readAudioFile(temp.file("out.wav"));
+    ASSERT_TRUE(read.has_value());
+    const auto& output = read->samples;
     ASSERT_EQ(output.getNumChannels(), c.channels);
     ASSERT_EQ(output.getNumSamples(), expected.getNumSamples());
     for (int ch = 0; ch < c.channels; ++ch)
@@ -261,25 +242,31 @@ const ProcessCase processCases[] = {
      48000.0,
      256,
      std::nullopt,
-     {{paramIds::sync, 0.0f},
-      {paramIds::timems, 123.4f},
-      {paramIds::offset, -20.0f},
-      {paramIds::feedback, 75.0f},
-      {paramIds::mix, 45.0f},
-      {paramIds::pingpong, 1.0f},
-      {paramIds::lowcut, 300.0f},
-      {paramIds::highcut, 5000.0f},
-      {paramIds::drive, 40.0f},
-      {paramIds::mod, 60.0f},
-      {paramIds::duck, 30.0f},
-      {paramIds::width, 60.0f}}},
+     {{ParameterIds::sync, 0.0f},
+      {ParameterIds::timems, 123.4f},
+      {ParameterIds::offset, -20.0f},
+      {ParameterIds::feedback, 75.0f},
+      {ParameterIds::mix, 45.0f},
+      {ParameterIds::pingpong, 1.0f},
+      {ParameterIds::lowcut, 300.0f},
+      {ParameterIds::highcut, 5000.0f},
+      {ParameterIds::drive, 40.0f},
+      {ParameterIds::mod, 60.0f},
+      {ParameterIds::duck, 30.0f},
+      {ParameterIds::width, 60.0f}}},
     {"MonoSyncedToTheHostTempo",
      1,
      44100.0,
      480,
      133.0,
-     {{paramIds::time, 3.0f}, {paramIds::feedback, 60.0f}}},
-    {"BypassedByTheFrameworkParameter", 2, 48000.0, 512, std::nullopt, {{paramIds::feedback, 90.0f}}, true},
+     {{ParameterIds::time, 3.0f}, {ParameterIds::feedback, 60.0f}}},
+    {"BypassedByTheFrameworkParameter",
+     2,
+     48000.0,
+     512,
+     std::nullopt,
+     {{ParameterIds::feedback, 90.0f}},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Vst3HostProcessing, testing::ValuesIn(processCases),
@@ -289,11 +276,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Vst3HostProcessing, testing::ValuesIn(processCas
 TEST(Vst3Host, StateSavedThroughTheHostGivesANewInstanceTheSameValues)
 {
     const std::vector<Setting> settings{
-        {paramIds::sync, 0.0f},     {paramIds::time, 9.0f},      {paramIds::timems, 777.7f},
-        {paramIds::offset, 12.5f},  {paramIds::feedback, 63.0f}, {paramIds::mix, 55.0f},
-        {paramIds::pingpong, 1.0f}, {paramIds::lowcut, 250.0f},  {paramIds::highcut, 4321.0f},
-        {paramIds::drive, 20.0f},   {paramIds::mod, 35.0f},      {paramIds::duck, 45.0f},
-        {paramIds::width, 70.0f}};
+        {ParameterIds::sync, 0.0f},     {ParameterIds::time, 9.0f},      {ParameterIds::timems, 777.7f},
+        {ParameterIds::offset, 12.5f},  {ParameterIds::feedback, 63.0f}, {ParameterIds::mix, 55.0f},
+        {ParameterIds::pingpong, 1.0f}, {ParameterIds::lowcut, 250.0f},  {ParameterIds::highcut, 4321.0f},
+        {ParameterIds::drive, 20.0f},   {ParameterIds::mod, 35.0f},      {ParameterIds::duck, 45.0f},
+        {ParameterIds::width, 70.0f}};
     DelayProcessor processor;
     juce::StringArray args{"state-roundtrip", VESK_VST3_BUNDLE, "--set", "Bypass=1"};
     for (const auto& s : settings)

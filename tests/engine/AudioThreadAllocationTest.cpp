@@ -1,13 +1,17 @@
 // The audio thread must never allocate: a heap call in processBlock can block on the allocator's
 // lock and make the host drop out. Every operator new made on the thread that runs processBlock is
 // counted while a block is being processed.
-#include "support/ProcessorHarness.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -48,7 +52,7 @@ TEST(AudioThread, ProcessBlockAllocatesNothingWhileParametersMove)
         for (int i = 0; i < 400; ++i)
         {
             // Move every parameter between blocks, as automation would.
-            for (auto* id : paramIds::all)
+            for (auto* id : ParameterIds::all)
                 h.processor.parameters.getParameter(id)->setValueNotifyingHost(random.nextFloat());
             if (i % 50 == 0)
                 h.setTempo(i % 100 == 0 ? std::optional<double>() : std::optional<double>(90.0 + i));

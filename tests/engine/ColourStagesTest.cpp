@@ -1,7 +1,11 @@
 // The stages that colour the repeats: saturator, loop filters, wow and flutter, ducking, width.
-#include "support/ProcessorHarness.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -48,12 +52,12 @@ TEST(Saturator, FullFeedbackStaysBoundedAfterTheFirstPass)
     for (const auto& [drive, ceiling] : {std::pair{0.0f, 1.0f}, std::pair{100.0f, 1.0f / 6.0f}})
     {
         ProcessorHarness h;
-        h.set(paramIds::lowcut, 20); // a gentle low-pass, so filter overshoot stays small
-        h.set(paramIds::sync, 0);
-        h.set(paramIds::timems, 50); // 2400 samples
-        h.set(paramIds::feedback, 100);
-        h.set(paramIds::drive, drive);
-        h.set(paramIds::mix, 100);
+        h.set(ParameterIds::lowcut, 20); // a gentle low-pass, so filter overshoot stays small
+        h.set(ParameterIds::sync, 0);
+        h.set(ParameterIds::timems, 50); // 2400 samples
+        h.set(ParameterIds::feedback, 100);
+        h.set(ParameterIds::drive, drive);
+        h.set(ParameterIds::mix, 100);
         h.prepare(48000.0);
         const auto out = h.run(toneBurst(48000, 1000.0, 4.0f, 960));
 
@@ -124,12 +128,12 @@ TEST(LoopFilters, EachRepeatIsThinnerAndDarkerButTheDryPathIsUntouched)
     auto echoLevel = [](double hz, float lowcut, float highcut)
     {
         ProcessorHarness h;
-        h.set(paramIds::sync, 0);
-        h.set(paramIds::timems, 100);
-        h.set(paramIds::feedback, 0);
-        h.set(paramIds::mix, 100);
-        h.set(paramIds::lowcut, lowcut);
-        h.set(paramIds::highcut, highcut);
+        h.set(ParameterIds::sync, 0);
+        h.set(ParameterIds::timems, 100);
+        h.set(ParameterIds::feedback, 0);
+        h.set(ParameterIds::mix, 100);
+        h.set(ParameterIds::lowcut, lowcut);
+        h.set(ParameterIds::highcut, highcut);
         h.prepare(48000.0);
         const auto in = toneBurst(9600, hz, 0.5f, 4800);
         const auto out = h.run(in);
@@ -180,9 +184,9 @@ TEST(Ducker, HalfDuckHalvesTheEchoesUnderASustainedFullScaleInput)
     auto run = [](float duck)
     {
         ProcessorHarness h;
-        h.set(paramIds::sync, 0);
-        h.set(paramIds::timems, 50);
-        h.set(paramIds::duck, duck);
+        h.set(ParameterIds::sync, 0);
+        h.set(ParameterIds::timems, 50);
+        h.set(ParameterIds::duck, duck);
         h.prepare(48000.0);
         return h.run(sine(2, 24000, 997.0, 48000.0, 1.0f));
     };
@@ -197,8 +201,8 @@ TEST(Ducker, HalfDuckHalvesTheEchoesUnderASustainedFullScaleInput)
 TEST(Width, ZeroWidthGivesBothSidesTheMid)
 {
     ProcessorHarness h;
-    h.set(paramIds::width, 0);
-    h.set(paramIds::offset, 30);
+    h.set(ParameterIds::width, 0);
+    h.set(ParameterIds::offset, 30);
     h.prepare(48000.0);
     auto in = toneBurst(40000, 800.0, 0.7f, 2000);
     in.clear(1, 0, in.getNumSamples()); // left-only input

@@ -1,8 +1,12 @@
 // Where the echoes land: tempo-synced and free time, the right-channel offset, the tempo rules
 // and the limits of the line.
-#include "support/ProcessorHarness.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -51,7 +55,7 @@ TEST(DelayTiming, SyncedEchoFollowsNoteValueAndTempo)
 {
     ProcessorHarness h;
     h.openFilters();
-    h.set(paramIds::time, 8); // 1/4
+    h.set(ParameterIds::time, 8); // 1/4
     h.setTempo(120.0);
     h.prepare(48000.0);
     const int at = firstEcho(h, 1, 30000);
@@ -63,8 +67,8 @@ TEST(DelayTiming, FreeTimeEchoesAfterTheMilliseconds)
 {
     ProcessorHarness h;
     h.openFilters();
-    h.set(paramIds::sync, 0);
-    h.set(paramIds::timems, 350);
+    h.set(ParameterIds::sync, 0);
+    h.set(ParameterIds::timems, 350);
     h.prepare(48000.0);
     const int at = firstEcho(h, 0, 20000);
     EXPECT_GE(at, 16800);
@@ -79,9 +83,9 @@ TEST(DelayTiming, OffsetMovesTheRightEchoRelativeToTheLeft)
     {
         ProcessorHarness h;
         h.openFilters();
-        h.set(paramIds::sync, 0);
-        h.set(paramIds::timems, 300);
-        h.set(paramIds::offset, offset);
+        h.set(ParameterIds::sync, 0);
+        h.set(ParameterIds::timems, 300);
+        h.set(ParameterIds::offset, offset);
         h.prepare(48000.0);
         const auto out = h.run(impulse(2, 26000));
         const int right = peakIndex(out, 1, 64, 26000);
@@ -98,8 +102,8 @@ TEST(DelayTiming, DelayIsKeptInsideTheLine)
 
     // 1 ms at 8 kHz is 8 samples, raised to the 16-sample minimum.
     ProcessorHarness shortest;
-    shortest.set(paramIds::sync, 0);
-    shortest.set(paramIds::timems, 1);
+    shortest.set(ParameterIds::sync, 0);
+    shortest.set(ParameterIds::timems, 1);
     shortest.prepare(8000.0);
     auto block = silence(2, 64);
     shortest.processBlock(block);
@@ -107,7 +111,7 @@ TEST(DelayTiming, DelayIsKeptInsideTheLine)
 
     // A whole note at 40 BPM (6 s) is cut to the line length less 64 samples.
     ProcessorHarness longest;
-    longest.set(paramIds::time, 11);
+    longest.set(ParameterIds::time, 11);
     longest.setTempo(40.0);
     longest.prepare(48000.0);
     longest.processBlock(block);

@@ -1,9 +1,12 @@
 // What the processor tells a host about itself: fixed answers and the bus rule.
 #include "engine/DelayProcessor.h"
+#include "settings/DataDirectory.h"
 
 #include <gtest/gtest.h>
 
-TEST(HostAnswers, NameTailMidiProgramsAndEditor)
+using namespace vesk::engine;
+
+TEST(HostAnswers, NameTailMidiAndPrograms)
 {
     DelayProcessor p;
     EXPECT_EQ(p.getName(), "VESK");
@@ -11,7 +14,6 @@ TEST(HostAnswers, NameTailMidiProgramsAndEditor)
     EXPECT_FALSE(p.acceptsMidi());
     EXPECT_FALSE(p.producesMidi());
     EXPECT_FALSE(p.isMidiEffect());
-    EXPECT_TRUE(p.hasEditor());
     EXPECT_FALSE(p.supportsDoublePrecisionProcessing());
 
     // One program. It is named "Default" because VST3 validators reject an unnamed program.
@@ -21,6 +23,34 @@ TEST(HostAnswers, NameTailMidiProgramsAndEditor)
     p.setCurrentProgram(0);
     p.changeProgramName(0, "x");
     EXPECT_EQ(p.getProgramName(0), "Default");
+}
+
+// The editor comes from the layer above: the deliverables install its factory in every instance.
+TEST(HostAnswers, HasAnEditorExactlyWhenAFactoryIsInstalled)
+{
+    DelayProcessor p;
+    EXPECT_FALSE(p.hasEditor());
+    EXPECT_EQ(p.createEditor(), nullptr);
+
+    DelayProcessor* askedFor = nullptr;
+    p.setEditorFactory(
+        [&askedFor](DelayProcessor& owner) -> juce::AudioProcessorEditor*
+        {
+            askedFor = &owner;
+            return nullptr;
+        });
+    EXPECT_TRUE(p.hasEditor());
+    p.createEditor();
+    EXPECT_EQ(askedFor, &p);
+}
+
+TEST(HostAnswers, ConstructionReadsTheMachineSettingsFile)
+{
+    vesk::settings::getSettingsFile().replaceWithText(R"(<VESKSETTINGS uiScale="1.5" showTooltips="0"/>)");
+    DelayProcessor p;
+    vesk::settings::getSettingsFile().deleteFile();
+    EXPECT_FLOAT_EQ(p.machineSettings.uiScale, 1.5f);
+    EXPECT_FALSE(p.machineSettings.showTooltips);
 }
 
 TEST(HostAnswers, StartsWithStereoBusesNamedInputAndOutput)

@@ -1,7 +1,11 @@
 // What the audio thread publishes for the editor: peaks, tempo, delay and input onsets.
-#include "support/ProcessorHarness.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -21,7 +25,7 @@ void addTone(juce::AudioBuffer<float>& b, int start, int length, float from, flo
 TEST(PublishedValues, PeaksPerChannelOfTheLastBlock)
 {
     ProcessorHarness h;
-    h.set(paramIds::mix, 0);
+    h.set(ParameterIds::mix, 0);
     h.prepare(48000.0);
     auto block = silence(2, 256);
     block.setSample(0, 10, -0.25f);
@@ -49,8 +53,8 @@ TEST(PublishedValues, AnEmptyBlockChangesNothing)
     const float peak = h.processor.inputPeaks[0].load();
     const int onsets = h.processor.onsetCount.load();
 
-    h.set(paramIds::sync, 0);
-    h.set(paramIds::timems, 1000);
+    h.set(ParameterIds::sync, 0);
+    h.set(ParameterIds::timems, 1000);
     juce::AudioBuffer<float> empty(2, 0);
     h.processBlock(empty);
     juce::AudioBuffer<float> noChannels(0, 128);

@@ -1,12 +1,16 @@
 // A literal, sample-by-sample model of the delay, written out step by step and sharing no code
 // with the engine but the parameter table. The engine computes parts of each block ahead of time
 // for speed; it must still give exactly the same samples.
-#include "support/ProcessorHarness.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -214,7 +218,7 @@ TEST(ReferenceModel, EngineMatchesTheLiteralLoopSampleForSample)
         {
             if (start > 20000 && moves.nextInt(6) == 0) // automation between blocks
             {
-                const char* id = paramIds::all[static_cast<size_t>(moves.nextInt(13))];
+                const char* id = ParameterIds::all[static_cast<size_t>(moves.nextInt(13))];
                 h.processor.parameters.getParameter(id)->setValueNotifyingHost(moves.nextFloat());
             }
             const int n = juce::jmin(s.block, input.getNumSamples() - start);
@@ -226,7 +230,7 @@ TEST(ReferenceModel, EngineMatchesTheLiteralLoopSampleForSample)
             }
             float values[13];
             for (size_t k = 0; k < 13; ++k)
-                values[k] = h.get(paramIds::all[k]);
+                values[k] = h.get(ParameterIds::all[k]);
 
             h.processBlock(engineBlock);
             model.process(modelBlock, values, 150.0);

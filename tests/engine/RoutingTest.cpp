@@ -1,7 +1,11 @@
 // How the wet signal reaches the outputs: the dry path, mono and extra channels, ping-pong.
-#include "support/ProcessorHarness.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -37,10 +41,10 @@ juce::AudioBuffer<float> burst(int channels, int length, int onlyChannel)
 TEST(Routing, MixZeroGivesTheInputExactly)
 {
     ProcessorHarness h;
-    h.set(paramIds::mix, 0);
-    h.set(paramIds::feedback, 90);
-    h.set(paramIds::drive, 60);
-    h.set(paramIds::mod, 100);
+    h.set(ParameterIds::mix, 0);
+    h.set(ParameterIds::feedback, 90);
+    h.set(ParameterIds::drive, 60);
+    h.set(ParameterIds::mod, 100);
     h.prepare(44100.0, 300);
     const auto in = noise(2, 60000, 1);
     const auto out = h.run(in);
@@ -56,10 +60,10 @@ TEST(Routing, MonoIsTheMidOfBothLinesAndIgnoresPingPong)
     stereoIn.copyFrom(1, 0, monoIn, 0, 0, 40000);
 
     ProcessorHarness mono(1), monoPingPong(1), stereo(2);
-    monoPingPong.set(paramIds::pingpong, 1);
+    monoPingPong.set(ParameterIds::pingpong, 1);
     for (auto* h : {&mono, &monoPingPong, &stereo})
     {
-        h->set(paramIds::offset, 20); // lines differ, so the mid matters
+        h->set(ParameterIds::offset, 20); // lines differ, so the mid matters
         h->prepare(48000.0);
     }
 
@@ -98,11 +102,11 @@ TEST(Routing, PingPongAlternatesLeftAndRightStartingLeft)
 {
     ProcessorHarness h;
     h.openFilters();
-    h.set(paramIds::sync, 0);
-    h.set(paramIds::timems, 100); // 4800 samples
-    h.set(paramIds::pingpong, 1);
-    h.set(paramIds::mix, 100);
-    h.set(paramIds::feedback, 50);
+    h.set(ParameterIds::sync, 0);
+    h.set(ParameterIds::timems, 100); // 4800 samples
+    h.set(ParameterIds::pingpong, 1);
+    h.set(ParameterIds::mix, 100);
+    h.set(ParameterIds::feedback, 50);
     h.prepare(48000.0);
 
     const auto out = h.run(burst(2, 4 * 4800 + 1000, 0));
@@ -122,9 +126,9 @@ TEST(Routing, PingPongNeedsTwoOutputsAndStraightRoutingKeepsChannelsApart)
 {
     ProcessorHarness h;
     h.openFilters();
-    h.set(paramIds::sync, 0);
-    h.set(paramIds::timems, 100);
-    h.set(paramIds::mix, 100);
+    h.set(ParameterIds::sync, 0);
+    h.set(ParameterIds::timems, 100);
+    h.set(ParameterIds::mix, 100);
     h.prepare(48000.0);
     const auto out = h.run(burst(2, 3 * 4800 + 1000, 0));
     EXPECT_NEAR(peakLevel(out, 0, 4800, 5400), 1.0f, 0.04f); // the burst's edges ring a little

@@ -1,9 +1,13 @@
 // Parameter changes glide instead of clicking: delay times over 60 ms, feedback and mix over
 // 30 ms. Each test compares against a steady render that had the new value all along: from the
 // end of the glide on, the two are identical.
-#include "support/ProcessorHarness.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -42,14 +46,14 @@ TEST(Smoothing, DelayTimeGlidesOver60Milliseconds)
     ProcessorHarness gliding, steady;
     for (auto* h : {&gliding, &steady})
     {
-        h->set(paramIds::sync, 0);
-        h->set(paramIds::timems, 300);
-        h->set(paramIds::feedback, 0);
+        h->set(ParameterIds::sync, 0);
+        h->set(ParameterIds::timems, 300);
+        h->set(ParameterIds::feedback, 0);
         h->prepare(48000.0, block);
     }
-    steady.set(paramIds::timems, 150);
-    const auto outSteady = renderWithChange(steady, in, -1, paramIds::timems, 0);
-    const auto outGliding = renderWithChange(gliding, in, switchAt, paramIds::timems, 150);
+    steady.set(ParameterIds::timems, 150);
+    const auto outSteady = renderWithChange(steady, in, -1, ParameterIds::timems, 0);
+    const auto outGliding = renderWithChange(gliding, in, switchAt, ParameterIds::timems, 150);
 
     // The line content is the same in both (no feedback); only the read head differs while gliding.
     EXPECT_EQ(lastDifference(outGliding, outSteady, switchAt), switchAt + 2880 - 2);
@@ -61,13 +65,13 @@ TEST(Smoothing, MixAndFeedbackGlideOver30Milliseconds)
     const int switchAt = 24000;
 
     for (const auto& [id, from, to] :
-         {std::tuple{paramIds::mix, 0.0f, 80.0f}, std::tuple{paramIds::feedback, 0.0f, 90.0f}})
+         {std::tuple{ParameterIds::mix, 0.0f, 80.0f}, std::tuple{ParameterIds::feedback, 0.0f, 90.0f}})
     {
         ProcessorHarness gliding, steady;
         for (auto* h : {&gliding, &steady})
         {
-            h->set(paramIds::sync, 0);
-            h->set(paramIds::timems, 300);
+            h->set(ParameterIds::sync, 0);
+            h->set(ParameterIds::timems, 300);
             h->set(id, from);
             h->prepare(48000.0, block);
         }
@@ -76,7 +80,7 @@ TEST(Smoothing, MixAndFeedbackGlideOver30Milliseconds)
         const float jump =
             std::abs(outGliding.getSample(0, switchAt) - outGliding.getSample(0, switchAt - 1));
         EXPECT_LT(jump, 0.05f) << id;
-        if (juce::String(id) == paramIds::mix)
+        if (juce::String(id) == ParameterIds::mix)
         {
             steady.set(id, to);
             const auto outSteady = renderWithChange(steady, in, -1, id, 0);
@@ -93,12 +97,12 @@ TEST(Smoothing, FirstBlockInMillisecondModeGlidesFromTheNoteTimeAt150Bpm)
     ProcessorHarness noGlide, glide;
     for (auto* h : {&noGlide, &glide})
     {
-        h->set(paramIds::sync, 0);
-        h->set(paramIds::timems, 50);
-        h->set(paramIds::feedback, 0);
+        h->set(ParameterIds::sync, 0);
+        h->set(ParameterIds::timems, 50);
+        h->set(ParameterIds::feedback, 0);
     }
-    noGlide.set(paramIds::time, 0);
-    glide.set(paramIds::time, 6);
+    noGlide.set(ParameterIds::time, 0);
+    glide.set(ParameterIds::time, 6);
     noGlide.prepare(48000.0, block);
     glide.prepare(48000.0, block);
     EXPECT_EQ(lastDifference(glide.run(in), noGlide.run(in), 0), 2880 - 2);

@@ -1,17 +1,15 @@
 // The plug-in state a host stores in its projects: the binary XML block, and a reader that never
 // lets a foreign or damaged block change anything.
+#include "ParameterSettings.h"
 #include "engine/DelayProcessor.h"
 
 #include <gtest/gtest.h>
 
+using namespace vesk::engine;
+using vesk::tools::setPlainValue;
+
 namespace
 {
-void setPlain(DelayProcessor& p, const char* id, float v)
-{
-    auto* param = p.parameters.getParameter(id);
-    param->setValueNotifyingHost(param->convertTo0to1(v));
-}
-
 float plain(DelayProcessor& p, const char* id)
 {
     return p.parameters.getRawParameterValue(id)->load();
@@ -51,7 +49,7 @@ TEST(PluginState, RoundTripsAllThirteenValuesIntoANewInstance)
 {
     DelayProcessor a;
     for (const auto& [id, v] : changedValues)
-        setPlain(a, id, v);
+        setPlainValue(a.parameters, id, v);
 
     const auto block = stateOf(a);
     DelayProcessor b;
@@ -64,7 +62,7 @@ TEST(PluginState, RoundTripsAllThirteenValuesIntoANewInstance)
 TEST(PluginState, IsBinaryXmlWithOneParamChildPerParameter)
 {
     DelayProcessor p;
-    setPlain(p, "feedback", 81);
+    setPlainValue(p.parameters, "feedback", 81);
     const auto block = stateOf(p);
     const auto* bytes = static_cast<const unsigned char*>(block.getData());
 
@@ -104,7 +102,7 @@ TEST(PluginState, RootTagMatchesWithoutRegardToCase)
 TEST(PluginState, PartialStateChangesOnlyWhatItListsMatchedById)
 {
     DelayProcessor p;
-    setPlain(p, "drive", 20);
+    setPlainValue(p.parameters, "drive", 20);
     const auto block = binaryXml(R"(<VESK><PARAM id="width" value="25"/><PARAM id="feedback" value="90"/>)"
                                  R"(<PARAM id="mod"/></VESK>)");
     p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));

@@ -1,15 +1,17 @@
 // The machine settings file: where it lives, how it is read, and what is written.
 #include "settings/MachineSettings.h"
-#include "engine/DelayProcessor.h"
+#include "settings/DataDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+using namespace vesk::settings;
+
 namespace
 {
 // Points VESK_DATA_DIR at a fresh folder for one test and restores it afterwards.
-class MachineSettings : public testing::Test
+class SettingsFile : public testing::Test
 {
 protected:
     void SetUp() override
@@ -35,15 +37,23 @@ protected:
         settingsFile().replaceWithText(text);
     }
 
+    // What a new processor holds: the defaults, then the file.
+    static MachineSettings loaded()
+    {
+        MachineSettings s;
+        s.load();
+        return s;
+    }
+
     juce::String previous;
     juce::File folder;
 };
 } // namespace
 
-TEST_F(MachineSettings, NoFileGivesTheDefaultsAndCreatesTheFolder)
+TEST_F(SettingsFile, NoFileGivesTheDefaultsAndCreatesTheFolder)
 {
     ASSERT_FALSE(folder.exists());
-    DelayProcessor p;
+    auto p = loaded();
     EXPECT_FLOAT_EQ(p.uiScale, 1.0f);
     EXPECT_TRUE(p.showTooltips);
     EXPECT_TRUE(folder.isDirectory());
@@ -51,7 +61,7 @@ TEST_F(MachineSettings, NoFileGivesTheDefaultsAndCreatesTheFolder)
     EXPECT_EQ(getSettingsFile(), settingsFile());
 }
 
-TEST_F(MachineSettings, ScaleIsClampedAndReadAsANumber)
+TEST_F(SettingsFile, ScaleIsClampedAndReadAsANumber)
 {
     const std::pair<const char*, float> cases[] = {
         {R"(uiScale="3")", 2.0f},     {R"(uiScale="0.2")", 0.5f},
@@ -62,12 +72,12 @@ TEST_F(MachineSettings, ScaleIsClampedAndReadAsANumber)
     for (const auto& [attribute, expected] : cases)
     {
         writeSettings(juce::String("<VESKSETTINGS ") + attribute + "/>");
-        DelayProcessor p;
+        auto p = loaded();
         EXPECT_FLOAT_EQ(p.uiScale, expected) << attribute;
     }
 }
 
-TEST_F(MachineSettings, TooltipsAreOnForYesTrueOrOneAndWhenMissing)
+TEST_F(SettingsFile, TooltipsAreOnForYesTrueOrOneAndWhenMissing)
 {
     const std::pair<const char*, bool> cases[] = {
         {R"(showTooltips="1")", true},      {R"(showTooltips="yes")", true},
@@ -79,35 +89,35 @@ TEST_F(MachineSettings, TooltipsAreOnForYesTrueOrOneAndWhenMissing)
     for (const auto& [attribute, expected] : cases)
     {
         writeSettings(juce::String("<VESKSETTINGS uiScale=\"1.0\" ") + attribute + "/>");
-        DelayProcessor p;
+        auto p = loaded();
         EXPECT_EQ(p.showTooltips, expected) << attribute;
     }
 }
 
-TEST_F(MachineSettings, BrokenFilesKeepTheDefaultsAndAnotherRootNameIsHonoured)
+TEST_F(SettingsFile, BrokenFilesKeepTheDefaultsAndAnotherRootNameIsHonoured)
 {
     for (const char* text : {"", "not xml at all", "<VESKSETTINGS uiScale=\"1.5",
                              "<VESKSETTINGS uiScale=\"1.5\"><A></VESKSETTINGS>"})
     {
         ASSERT_EQ(juce::parseXML(juce::String(text)), nullptr) << text;
         writeSettings(text);
-        DelayProcessor p;
+        auto p = loaded();
         EXPECT_FLOAT_EQ(p.uiScale, 1.0f) << text;
         EXPECT_TRUE(p.showTooltips) << text;
     }
 
     writeSettings(R"(<?xml version="1.0"?><SOMETHINGELSE uiScale="1.5" showTooltips="0"/>)");
-    DelayProcessor p;
+    auto p = loaded();
     EXPECT_FLOAT_EQ(p.uiScale, 1.5f);
     EXPECT_FALSE(p.showTooltips);
 }
 
-TEST_F(MachineSettings, SaveWritesTheWholeFileInTheFrameworksTextForm)
+TEST_F(SettingsFile, SaveWritesTheWholeFileInTheFrameworksTextForm)
 {
-    DelayProcessor p;
+    auto p = loaded();
     p.uiScale = 0.75f;
     p.showTooltips = false;
-    p.saveMachineSettings();
+    p.save();
 
     EXPECT_EQ(settingsFile().loadFileAsString(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VESKSETTINGS uiScale=\"0.75\" "
@@ -116,40 +126,40 @@ TEST_F(MachineSettings, SaveWritesTheWholeFileInTheFrameworksTextForm)
 
     p.uiScale = 1.0f;
     p.showTooltips = true;
-    p.saveMachineSettings();
+    p.save();
     const auto xml = juce::parseXML(settingsFile());
     EXPECT_EQ(xml->getStringAttribute("uiScale"), "1.0");
     EXPECT_EQ(xml->getStringAttribute("showTooltips"), "1");
 }
 
-TEST_F(MachineSettings, TwoInstancesLastWriterWinsForBothValues)
+TEST_F(SettingsFile, TwoInstancesLastWriterWinsForBothValues)
 {
-    DelayProcessor a, b;
+    auto a = loaded(), b = loaded();
     a.uiScale = 1.5f;
-    a.saveMachineSettings();
+    a.save();
     b.showTooltips = false;
-    b.saveMachineSettings(); // b still holds scale 1.0
+    b.save(); // b still holds scale 1.0
 
-    DelayProcessor c;
+    auto c = loaded();
     EXPECT_FLOAT_EQ(c.uiScale, 1.0f);
     EXPECT_FALSE(c.showTooltips);
     EXPECT_FLOAT_EQ(a.uiScale, 1.5f) << "a running instance keeps its own copy";
 }
 
-TEST_F(MachineSettings, DataDirectoryVariableIsTheOnlyPlaceUsed)
+TEST_F(SettingsFile, DataDirectoryVariableIsTheOnlyPlaceUsed)
 {
     const auto other = juce::File::createTempFile("vesk-other");
     useFolder(other.getChildFile("nested").getChildFile("deeper"));
-    DelayProcessor p;
+    auto p = loaded();
     p.uiScale = 1.3f;
-    p.saveMachineSettings();
+    p.save();
     EXPECT_TRUE(other.getChildFile("nested/deeper/settings.xml").existsAsFile())
         << "missing parents are created";
     EXPECT_FALSE(settingsFile().exists());
     other.deleteRecursively();
 }
 
-TEST_F(MachineSettings, WithoutTheVariableTheUsersApplicationDataFolderIsUsed)
+TEST_F(SettingsFile, WithoutTheVariableTheUsersApplicationDataFolderIsUsed)
 {
     // On Linux that is the framework's per-user config folder, ~/.config.
     const auto home = juce::File::createTempFile("vesk-home");
@@ -165,14 +175,14 @@ TEST_F(MachineSettings, WithoutTheVariableTheUsersApplicationDataFolderIsUsed)
     home.deleteRecursively();
 }
 
-TEST_F(MachineSettings, AnUnwritableFolderFailsSilentlyAndKeepsTheValuesInMemory)
+TEST_F(SettingsFile, AnUnwritableFolderFailsSilentlyAndKeepsTheValuesInMemory)
 {
     const auto blocker = juce::File::createTempFile("vesk-blocker");
     blocker.replaceWithText("a file where the folder should be");
     useFolder(blocker.getChildFile("settings"));
-    DelayProcessor p;
+    auto p = loaded();
     p.uiScale = 1.5f;
-    p.saveMachineSettings();
+    p.save();
     EXPECT_FLOAT_EQ(p.uiScale, 1.5f);
     EXPECT_FALSE(blocker.getChildFile("settings/settings.xml").exists());
     blocker.deleteFile();

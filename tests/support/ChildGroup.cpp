@@ -12,6 +12,9 @@
 
 extern char** environ;
 
+namespace vesk::test
+{
+
 // Polls `done` until it holds or `seconds` pass; the bound only turns a hang into a failure.
 bool waitFor(const std::function<bool()>& done, double seconds)
 {
@@ -99,3 +102,4 @@ void ChildGroup::stop()
     }
     pid = -1;
 }
+} // namespace vesk::test

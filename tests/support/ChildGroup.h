@@ -7,6 +7,8 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace vesk::test
+{
 // Polls `done` until it holds or `seconds` pass; the bound only turns a hang into a failure.
 bool waitFor(const std::function<bool()>& done, double seconds);
 
@@ -34,3 +36,4 @@ private:
     pid_t pid = -1;
     bool reaped = false;
 };
+} // namespace vesk::test

@@ -1,24 +1,32 @@
 #pragma once
 
+#include "ParameterSettings.h"
 #include "editor/DelayEditor.h"
 #include "engine/DelayProcessor.h"
 
 #include <gtest/gtest.h>
 
+namespace vesk::test
+{
 // A processor and the editor it creates, as a host has them.
 class EditorFixture : public testing::Test
 {
 protected:
+    EditorFixture()
+    {
+        processor.setEditorFactory([](engine::DelayProcessor& p) { return new gui::DelayEditor(p); });
+    }
+
     void TearDown() override { editor.reset(); }
 
-    DelayEditor& open()
+    gui::DelayEditor& open()
     {
         editor.reset(processor.createEditor());
-        return dynamic_cast<DelayEditor&>(*editor);
+        return dynamic_cast<gui::DelayEditor&>(*editor);
     }
 
     // In a window of its own, as a host shows it (needs a display).
-    DelayEditor& openOnScreen()
+    gui::DelayEditor& openOnScreen()
     {
         auto& e = open();
         e.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
@@ -26,13 +34,10 @@ protected:
         return e;
     }
 
-    void setPlain(const char* id, float v)
-    {
-        auto* p = processor.parameters.getParameter(id);
-        p->setValueNotifyingHost(p->convertTo0to1(v));
-    }
+    void setPlain(const char* id, float v) { tools::setPlainValue(processor.parameters, id, v); }
     float plain(const char* id) { return processor.parameters.getRawParameterValue(id)->load(); }
 
-    DelayProcessor processor;
+    engine::DelayProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
+} // namespace vesk::test

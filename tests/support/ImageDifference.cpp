@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vesk::test
+{
 ImageDifference compareImages(const juce::Image& a, const juce::Image& b)
 {
     std::vector<int> diffs;
@@ -23,3 +25,4 @@ ImageDifference compareImages(const juce::Image& a, const juce::Image& b)
     std::sort(diffs.begin(), diffs.end());
     return {sum / static_cast<double>(diffs.size()), diffs[diffs.size() * 99 / 100]};
 }
+} // namespace vesk::test

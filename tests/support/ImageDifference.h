@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace vesk::test
+{
 // How far two pictures of the same size are apart, per colour channel, in levels of 255.
 struct ImageDifference
 {
@@ -10,3 +12,4 @@ struct ImageDifference
 };
 
 ImageDifference compareImages(const juce::Image& a, const juce::Image& b);
+} // namespace vesk::test

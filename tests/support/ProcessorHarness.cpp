@@ -1,6 +1,11 @@
 #include "ProcessorHarness.h"
 
+#include "ParameterSettings.h"
+
 #include <cmath>
+
+namespace vesk::test
+{
 
 ProcessorHarness::ProcessorHarness(int numChannels) : channels(numChannels)
 {
@@ -13,8 +18,7 @@ ProcessorHarness::ProcessorHarness(int numChannels) : channels(numChannels)
 
 void ProcessorHarness::set(const char* id, float plainValue)
 {
-    auto* p = processor.parameters.getParameter(id);
-    p->setValueNotifyingHost(p->convertTo0to1(plainValue));
+    tools::setPlainValue(processor.parameters, id, plainValue);
 }
 
 float ProcessorHarness::get(const char* id) const
@@ -50,13 +54,13 @@ juce::AudioBuffer<float> ProcessorHarness::run(const juce::AudioBuffer<float>& i
 
 void ProcessorHarness::openFilters()
 {
-    set(paramIds::lowcut, 20.0f);
-    set(paramIds::highcut, 20000.0f);
+    set(engine::ParameterIds::lowcut, 20.0f);
+    set(engine::ParameterIds::highcut, 20000.0f);
 }
 
 void ProcessorHarness::setTempo(std::optional<double> bpm)
 {
-    head.bpm = bpm;
+    head.setTempo(bpm);
     processor.setPlayHead(&head);
 }
 
@@ -102,3 +106,4 @@ float peakLevel(const juce::AudioBuffer<float>& buffer, int channel, int from, i
 {
     return buffer.getMagnitude(channel, from, to - from);
 }
+} // namespace vesk::test

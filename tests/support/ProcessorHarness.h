@@ -1,11 +1,14 @@
 #pragma once
 
+#include "FixedTempoPlayHead.h"
 #include "engine/DelayProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
 
+namespace vesk::test
+{
 // Drives a DelayProcessor the way a host does: parameters set in their own units, a bus layout,
 // prepareToPlay, then the signal in fixed blocks.
 class ProcessorHarness
@@ -28,22 +31,12 @@ public:
 
     void setTempo(std::optional<double> bpm);
 
-    DelayProcessor processor;
+    engine::DelayProcessor processor;
     double sampleRate = 48000.0;
     int blockSize = 512;
 
 private:
-    struct TempoHead : juce::AudioPlayHead
-    {
-        std::optional<double> bpm;
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            if (bpm)
-                info.setBpm(*bpm);
-            return info;
-        }
-    } head;
+    tools::FixedTempoPlayHead head;
     int channels;
 };
 
@@ -56,3 +49,4 @@ juce::AudioBuffer<float> sine(int channels, int length, double hz, double sample
 // Index of the largest magnitude of `channel` within [from, to).
 int peakIndex(const juce::AudioBuffer<float>& buffer, int channel, int from, int to);
 float peakLevel(const juce::AudioBuffer<float>& buffer, int channel, int from, int to);
+} // namespace vesk::test

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "SyntheticMouseEvent.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 // Drives components the way the framework does when a user acts: mouse events delivered to the
 // component, key presses, and the message loop run so that asynchronous callbacks arrive.
-namespace ui
+namespace vesk::test
 {
-juce::MouseEvent mouseEvent(juce::Component& target, juce::Point<float> position,
-                            juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
-                            int clicks = 1, juce::Point<float> downPosition = {-1.0f, -1.0f});
+using tools::syntheticMouseEvent;
 
 // Press and release at a point of the component (release without a drag).
 void click(juce::Component& target, juce::Point<float> position,
@@ -35,4 +35,4 @@ template <typename T> T* findChild(juce::Component& parent, const std::function<
     }
     return nullptr;
 }
-} // namespace ui
+} // namespace vesk::test

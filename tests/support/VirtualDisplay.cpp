@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+namespace vesk::test
+{
 VirtualDisplay::VirtualDisplay(const juce::File& log)
 {
     int fds[2];
@@ -26,3 +28,4 @@ VirtualDisplay::VirtualDisplay(const juce::File& log)
     if (!number.empty())
         name = ":" + number;
 }
+} // namespace vesk::test

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace vesk::test
+{
 // A private X server (Xvfb) for tests that need a display: it picks a free display number
 // itself, so parallel test processes never clash, and it is stopped with this object.
 class VirtualDisplay
@@ -19,3 +21,4 @@ private:
     std::unique_ptr<ChildGroup> server;
     std::string name;
 };
+} // namespace vesk::test

@@ -1,9 +1,14 @@
 // vesk-render as a user runs it: a real process, real files.
-#include "support/ProcessorHarness.h"
+#include "AudioFiles.h"
+#include "ProcessorHarness.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
+
+using namespace vesk::engine;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -27,36 +32,12 @@ Run runRender(const juce::StringArray& args)
 
 void writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, int bits = 32)
 {
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
-        stream.get(), rate, static_cast<unsigned int>(audio.getNumChannels()), bits, {}, 0));
-    ASSERT_NE(writer, nullptr);
-    stream.release();
-    writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+    ASSERT_TRUE(writeWavFile(file, audio, rate, bits));
 }
 
-struct Audio
+AudioFile readAudio(const juce::File& file)
 {
-    juce::AudioBuffer<float> samples;
-    double rate = 0;
-    int bits = 0;
-};
-
-Audio readAudio(const juce::File& file)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
-    Audio a;
-    if (reader == nullptr)
-        return a;
-    a.samples.setSize(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
-    reader->read(&a.samples, 0, a.samples.getNumSamples(), 0, true, true);
-    a.rate = reader->sampleRate;
-    a.bits = static_cast<int>(reader->bitsPerSample);
-    return a;
+    return readAudioFile(file).value_or(AudioFile{});
 }
 
 juce::AudioBuffer<float> phrase(int channels, int length)
@@ -93,10 +74,10 @@ TEST_F(RenderTool, RendersExactlyWhatTheProcessorProducesInProcess)
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     ProcessorHarness h;
-    h.set(paramIds::feedback, 70);
-    h.set(paramIds::time, 3);
-    h.set(paramIds::pingpong, 1);
-    h.set(paramIds::drive, 25);
+    h.set(ParameterIds::feedback, 70);
+    h.set(ParameterIds::time, 3);
+    h.set(ParameterIds::pingpong, 1);
+    h.set(ParameterIds::drive, 25);
     h.setTempo(133.0);
     h.prepare(44100.0, 300);
     juce::AudioBuffer<float> padded(2, 30000 + static_cast<int>(1.5 * 44100));
@@ -106,8 +87,8 @@ TEST_F(RenderTool, RendersExactlyWhatTheProcessorProducesInProcess)
     const auto expected = h.run(padded);
 
     const auto out = readAudio(file("out.wav"));
-    EXPECT_EQ(out.rate, 44100.0);
-    EXPECT_EQ(out.bits, 32);
+    EXPECT_EQ(out.sampleRate, 44100.0);
+    EXPECT_EQ(out.bitsPerSample, 32);
     ASSERT_EQ(out.samples.getNumSamples(), expected.getNumSamples());
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < expected.getNumSamples(); ++i)
@@ -123,7 +104,7 @@ TEST_F(RenderTool, MonoInMonoOutRingsOutAndReportsJson)
 
     const auto out = readAudio(file("m.wav"));
     EXPECT_EQ(out.samples.getNumChannels(), 1);
-    EXPECT_EQ(out.bits, 24);
+    EXPECT_EQ(out.bitsPerSample, 24);
     EXPECT_GT(out.samples.getNumSamples(), 30000 + 18000) << "echoes ring out past the input";
     EXPECT_LT(out.samples.getNumSamples(), 30000 + 10 * 48000 + 512) << "but not past the 10 s tail";
 

@@ -4,7 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace art
+namespace vesk::tools
 {
 
 struct Backgrounds
@@ -28,4 +28,4 @@ struct ArtSet
 // The pictures as the editor shows them: scaled, darkened, layered.
 void writePreviews(const ArtSet& set, const juce::File& directory);
 
-} // namespace art
+} // namespace vesk::tools

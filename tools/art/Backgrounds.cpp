@@ -2,7 +2,7 @@
 #include "Noise.h"
 #include "StoneTexture.h"
 
-namespace art
+namespace vesk::tools
 {
 
 namespace
@@ -39,4 +39,4 @@ Backgrounds makeBackgrounds()
     return {toImage(stone, true, 11U), toImage(veins, true, 12U)};
 }
 
-} // namespace art
+} // namespace vesk::tools

@@ -2,7 +2,7 @@
 #include "CorridorScene.h"
 #include "Raster.h"
 
-namespace art
+namespace vesk::tools
 {
 
 namespace
@@ -217,4 +217,4 @@ juce::Image makeCorridor()
     return toImage(canvas, false, 51U);
 }
 
-} // namespace art
+} // namespace vesk::tools

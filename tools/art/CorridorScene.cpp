@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace art::hall
+namespace vesk::tools::hall
 {
 
 namespace
@@ -159,4 +159,4 @@ Hit trace(const Ray& ray, bool includeFloor)
     return best;
 }
 
-} // namespace art::hall
+} // namespace vesk::tools::hall

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace art::hall
+namespace vesk::tools::hall
 {
 
 struct Colour
@@ -73,4 +73,4 @@ float floorReflectance(const Vec3& position, const Vec3& direction);
 
 Colour applyFog(Colour c, float distance, const Vec3& direction);
 
-} // namespace art::hall
+} // namespace vesk::tools::hall

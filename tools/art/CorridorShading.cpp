@@ -1,6 +1,6 @@
 #include "CorridorScene.h"
 
-namespace art::hall
+namespace vesk::tools::hall
 {
 
 namespace
@@ -217,4 +217,4 @@ Colour applyFog(Colour c, float distance, const Vec3& direction)
     return c * transmit + haze * (1.0f - transmit);
 }
 
-} // namespace art::hall
+} // namespace vesk::tools::hall

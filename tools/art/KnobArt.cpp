@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace art
+namespace vesk::tools
 {
 
 namespace
@@ -273,4 +273,4 @@ juce::Image makeKnob(bool small)
     return toImage(canvas, true, small ? 31U : 32U);
 }
 
-} // namespace art
+} // namespace vesk::tools

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace art::knob
+namespace vesk::tools::knob
 {
 
 constexpr float pi = 3.14159265f;
@@ -49,4 +49,4 @@ inline Rgba inlayColour(float dx, float halfWidth) noexcept
 // (dx, dy) from the centre, r = |(dx, dy)|. Straight alpha, transparent outside the spike.
 Rgba shadeSpike(const Design& design, float dx, float dy, float r, int k);
 
-} // namespace art::knob
+} // namespace vesk::tools::knob

@@ -1,7 +1,7 @@
 #include "KnobDesign.h"
 #include "Metal.h"
 
-namespace art::knob
+namespace vesk::tools::knob
 {
 
 Rgba shadeSpike(const Design& design, float dx, float dy, float r, int k)
@@ -68,4 +68,4 @@ Rgba shadeSpike(const Design& design, float dx, float dy, float r, int k)
     return c;
 }
 
-} // namespace art::knob
+} // namespace vesk::tools::knob

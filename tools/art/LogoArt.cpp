@@ -3,7 +3,7 @@
 #include "Metal.h"
 #include "Raster.h"
 
-namespace art
+namespace vesk::tools
 {
 
 namespace
@@ -166,4 +166,4 @@ juce::Image makeLogo()
     return toImage(canvas, true, 41U);
 }
 
-} // namespace art
+} // namespace vesk::tools

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-namespace art::logo
+namespace vesk::tools::logo
 {
 
 namespace
@@ -182,4 +182,4 @@ juce::Path crown(float cx, float baseY, float w, float h)
     return p;
 }
 
-} // namespace art::logo
+} // namespace vesk::tools::logo

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace art::logo
+namespace vesk::tools::logo
 {
 
 // Swells the middle of the word vertically, like a banner, instead of sitting it on a ruler.
@@ -33,4 +33,4 @@ juce::Path barbs(const juce::Path& glyphs, const juce::Path& avoid, float capHei
 // A small spiked crown standing on (cx, baseY).
 juce::Path crown(float cx, float baseY, float w, float h);
 
-} // namespace art::logo
+} // namespace vesk::tools::logo

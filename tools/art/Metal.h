@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace art
+namespace vesk::tools
 {
 
 struct Vec3
@@ -53,4 +53,4 @@ inline float metalShade(Vec3 n, float roughness) noexcept
            0.22f * roughness * diffuse;
 }
 
-} // namespace art
+} // namespace vesk::tools

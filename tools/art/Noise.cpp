@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace art
+namespace vesk::tools
 {
 
 namespace
@@ -174,4 +174,4 @@ VoronoiEdge voronoiEdge(float x, float y, uint32_t seed, float jitter) noexcept
     return result;
 }
 
-} // namespace art
+} // namespace vesk::tools

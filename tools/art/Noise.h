@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace art
+namespace vesk::tools
 {
 
 inline uint32_t hashU32(uint32_t x) noexcept
@@ -77,4 +77,4 @@ inline float dither(int x, int y, uint32_t seed) noexcept
     return unitFloat(h) + unitFloat(hashU32(h)) - 1.0f;
 }
 
-} // namespace art
+} // namespace vesk::tools

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace art
+namespace vesk::tools
 {
 
 namespace
@@ -244,4 +244,4 @@ void writePreviews(const ArtSet& set, const juce::File& dir)
     save(crop(set.corridor, {560, 60, 480, 220}, 2), dir, "corridor-zoom.png");
 }
 
-} // namespace art
+} // namespace vesk::tools

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace art
+namespace vesk::tools
 {
 
 Plane::Plane(int w, int h, float fill)
@@ -217,4 +217,4 @@ float meanLevel(const juce::Image& image)
     return static_cast<float>(255.0 * sum / (image.getWidth() * image.getHeight()));
 }
 
-} // namespace art
+} // namespace vesk::tools

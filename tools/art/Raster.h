@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace art
+namespace vesk::tools
 {
 
 struct Rgba
@@ -71,4 +71,4 @@ float meanAlpha(const juce::Image& image);
 // Mean luminance of the colour in 0..255, as if over black.
 float meanLevel(const juce::Image& image);
 
-} // namespace art
+} // namespace vesk::tools

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace art
+namespace vesk::tools
 {
 
 namespace
@@ -150,4 +150,4 @@ Canvas shadeStone(const StoneMaps& maps, const StoneShading& shading)
     return out;
 }
 
-} // namespace art
+} // namespace vesk::tools

@@ -5,7 +5,7 @@
 
 #include "Raster.h"
 
-namespace art
+namespace vesk::tools
 {
 
 struct StoneLook
@@ -39,4 +39,4 @@ struct StoneShading
 // Opaque stone colour, lit from the top left.
 Canvas shadeStone(const StoneMaps& maps, const StoneShading& shading);
 
-} // namespace art
+} // namespace vesk::tools

@@ -5,19 +5,28 @@
 // Every picture comes from fixed seeds, so a run always writes the same bytes.
 
 #include "Art.h"
+#include "CommandLine.h"
 #include "Raster.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <cstdio>
+#include <iostream>
 
 namespace
 {
+using namespace vesk::tools;
+
+const char* const usage = "usage: vesk-art OUTPUT_DIR [--preview PREVIEW_DIR]\n"
+                          "\n"
+                          "Paints the editor's six images into OUTPUT_DIR, the same bytes on every run, and\n"
+                          "optionally previews of them into PREVIEW_DIR.\n";
+
 bool save(const juce::Image& image, const juce::File& dir, const char* name)
 {
     const auto file = dir.getChildFile(name);
 
-    if (!art::writePng(image, file))
+    if (!writePng(image, file))
     {
         std::fprintf(stderr, "vesk-art: cannot write %s\n", file.getFullPathName().toRawUTF8());
         return false;
@@ -25,8 +34,8 @@ bool save(const juce::Image& image, const juce::File& dir, const char* name)
 
     std::printf("%-16s %4d x %-4d  %s  clear %5.1f%%  mean alpha %6.1f  mean level %5.1f  %7lld bytes\n",
                 name, image.getWidth(), image.getHeight(), image.hasAlphaChannel() ? "RGBA" : "RGB ",
-                100.0 * static_cast<double>(art::transparentFraction(image)),
-                static_cast<double>(art::meanAlpha(image)), static_cast<double>(art::meanLevel(image)),
+                100.0 * static_cast<double>(transparentFraction(image)),
+                static_cast<double>(meanAlpha(image)), static_cast<double>(meanLevel(image)),
                 static_cast<long long>(file.getSize()));
     return true;
 }
@@ -34,34 +43,39 @@ bool save(const juce::Image& image, const juce::File& dir, const char* name)
 
 int main(int argc, char** argv)
 {
-    const juce::ScopedJuceInitialiser_GUI gui; // fonts and images; needs no display
-
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add(juce::String::fromUTF8(argv[i]));
-
-    juce::File previewDir;
-    const auto previewIndex = args.indexOf("--preview");
-
-    if (previewIndex >= 0)
+    const auto args = CommandLine::arguments(argc, argv);
+    if (CommandLine::wantsHelp(args))
     {
-        if (previewIndex + 1 >= args.size())
-        {
-            std::fprintf(stderr, "vesk-art: --preview needs a directory\n");
-            return 2;
-        }
-
-        previewDir = juce::File::getCurrentWorkingDirectory().getChildFile(args[previewIndex + 1]);
-        args.removeRange(previewIndex, 2);
+        std::cout << usage;
+        return 0;
     }
 
-    if (args.size() != 1)
+    juce::File outDir, previewDir;
+    try
     {
-        std::fprintf(stderr, "usage: vesk-art OUTPUT_DIR [--preview PREVIEW_DIR]\n");
+        juce::StringArray positional;
+        for (int i = 0; i < args.size(); ++i)
+        {
+            if (args[i] == "--preview")
+            {
+                if (i + 1 >= args.size())
+                    fail("--preview needs a directory");
+                previewDir = CommandLine::outputFile(args[++i]);
+            }
+            else
+                positional.add(args[i]);
+        }
+        if (positional.size() != 1)
+            fail("expected one OUTPUT_DIR");
+        outDir = CommandLine::outputFile(positional[0]);
+    }
+    catch (const ToolError& e)
+    {
+        std::cerr << "vesk-art: " << e.what() << "\n" << usage;
         return 2;
     }
 
-    const auto outDir = juce::File::getCurrentWorkingDirectory().getChildFile(args[0]);
+    const juce::ScopedJuceInitialiser_GUI framework; // the message manager for the font cache; no display
 
     if (!outDir.createDirectory())
     {
@@ -69,12 +83,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    art::ArtSet set;
-    set.backgrounds = art::makeBackgrounds();
-    set.knob = art::makeKnob(false);
-    set.knobSmall = art::makeKnob(true);
-    set.logo = art::makeLogo();
-    set.corridor = art::makeCorridor();
+    ArtSet set;
+    set.backgrounds = makeBackgrounds();
+    set.knob = makeKnob(false);
+    set.knobSmall = makeKnob(true);
+    set.logo = makeLogo();
+    set.corridor = makeCorridor();
 
     const bool ok = save(set.backgrounds.stone, outDir, "bg-stone.png") &&
                     save(set.backgrounds.veins, outDir, "bg-veins.png") &&
@@ -92,7 +106,7 @@ int main(int argc, char** argv)
             return 1;
         }
 
-        art::writePreviews(set, previewDir);
+        writePreviews(set, previewDir);
     }
 
     return 0;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace vesk::tools
+{
 // The whole text must be a finite number: "12abc", "" and "nan" are not numbers.
 inline std::optional<double> parseNumberText(const juce::String& text)
 {
@@ -38,3 +40,4 @@ inline double requireNumber(const juce::String& option, const juce::String& text
                             .toStdString());
     return *v;
 }
+} // namespace vesk::tools

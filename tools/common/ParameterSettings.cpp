@@ -2,22 +2,19 @@
 
 #include "NumberText.h"
 #include "ToolError.h"
-#include "engine/Parameters.h"
+#include "engine/ParameterLayout.h"
 
 #include <cmath>
 #include <optional>
 
+namespace vesk::tools
+{
 namespace
 {
-[[noreturn]] void fail(const juce::String& message)
-{
-    throw ToolError(message.toStdString());
-}
-
 juce::String knownIds()
 {
     juce::StringArray ids;
-    for (auto* id : paramIds::all)
+    for (auto* id : engine::ParameterIds::all)
         ids.add(id);
     return ids.joinIntoString(", ");
 }
@@ -72,3 +69,41 @@ void applyParameterSetting(juce::AudioProcessorValueTreeState& state, const juce
 
     parameter->setValueNotifyingHost(parameter->convertTo0to1(plain));
 }
+
+void setPlainValue(juce::AudioProcessorValueTreeState& state, const juce::String& id, float plainValue)
+{
+    auto* parameter = state.getParameter(id);
+    jassert(parameter != nullptr);
+    if (parameter != nullptr)
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
+}
+
+juce::String describeParameters()
+{
+    auto number = [](float v) { return juce::String(v); };
+    juce::String text;
+    for (const auto& p : engine::parameterTable())
+    {
+        juce::String values, byDefault;
+        switch (p.kind)
+        {
+        case engine::ParameterSpec::Kind::toggle:
+            values = "0 or 1";
+            byDefault = p.defaultValue > 0.5f ? "1" : "0";
+            break;
+        case engine::ParameterSpec::Kind::noteValue:
+            values = "0-" + juce::String(engine::numNoteValues - 1) + " or " +
+                     engine::noteValueChoices().joinIntoString(" ");
+            byDefault = engine::noteValueChoices()[engine::defaultNoteValueIndex];
+            break;
+        case engine::ParameterSpec::Kind::continuous:
+            values = number(p.start) + " to " + number(p.end) + " " + p.label;
+            byDefault = number(p.defaultValue);
+            break;
+        }
+        text << "  " << juce::String(p.id).paddedRight(' ', 10) << values << " (default " << byDefault
+             << ")\n";
+    }
+    return text;
+}
+} // namespace vesk::tools

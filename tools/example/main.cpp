@@ -1,4 +1,7 @@
 // vesk-example: writes a short plucked phrase to try the renderer on, the same bytes every time.
+#include "AudioFiles.h"
+#include "CommandLine.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <iostream>
@@ -33,35 +36,44 @@ void pluck(juce::AudioBuffer<float>& out, double sampleRate, double startSeconds
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2)
+    using namespace vesk::tools;
+    const auto args = CommandLine::arguments(argc, argv);
+    const char* const usage =
+        "usage: vesk-example OUTPUT.wav\n"
+        "\n"
+        "Writes a short plucked phrase (6 s, stereo, 48 kHz, 24 bit) to try the renderer on,\n"
+        "the same bytes every time.\n";
+    if (CommandLine::wantsHelp(args))
     {
-        std::cerr << "usage: vesk-example OUTPUT.wav\n";
-        return 2;
+        std::cout << usage;
+        return 0;
     }
 
-    constexpr double sampleRate = 48000.0;
-    juce::AudioBuffer<float> phrase(2, static_cast<int>(6.0 * sampleRate));
-    phrase.clear();
-
-    juce::Random random(20261220);
-    const double notes[][3] = {{0.00, 220.00, 0.30}, {0.40, 329.63, 0.55}, {0.80, 293.66, 0.45},
-                               {1.20, 440.00, 0.70}, {2.40, 196.00, 0.35}, {2.60, 246.94, 0.65}};
-    for (const auto& n : notes)
-        pluck(phrase, sampleRate, n[0], n[1], 0.45f, static_cast<float>(n[2]), random);
-
-    const juce::File target =
-        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1]));
-    target.deleteFile();
-    auto stream = target.createOutputStream();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        stream != nullptr ? wav.createWriterFor(stream.get(), sampleRate, 2, 24, {}, 0) : nullptr);
-    if (writer == nullptr)
+    try
     {
-        std::cerr << "vesk-example: cannot write " << target.getFullPathName() << "\n";
+        if (args.size() != 1)
+            fail("expected one OUTPUT.wav");
+        const auto target = CommandLine::outputFile(args[0]);
+
+        constexpr double sampleRate = 48000.0;
+        juce::AudioBuffer<float> phrase(2, static_cast<int>(6.0 * sampleRate));
+        phrase.clear();
+
+        juce::Random random(20261220);
+        const double notes[][3] = {{0.00, 220.00, 0.30}, {0.40, 329.63, 0.55}, {0.80, 293.66, 0.45},
+                                   {1.20, 440.00, 0.70}, {2.40, 196.00, 0.35}, {2.60, 246.94, 0.65}};
+        for (const auto& n : notes)
+            pluck(phrase, sampleRate, n[0], n[1], 0.45f, static_cast<float>(n[2]), random);
+
+        if (!writeWavFile(target, phrase, sampleRate, 24))
+            fail("cannot write " + target.getFullPathName());
+        return 0;
+    }
+    catch (const ToolError& e)
+    {
+        std::cerr << "vesk-example: " << e.what() << "\n";
+        if (args.isEmpty())
+            std::cerr << usage;
         return 2;
     }
-    stream.release();
-    writer->writeFromAudioSampleBuffer(phrase, 0, phrase.getNumSamples());
-    return 0;
 }

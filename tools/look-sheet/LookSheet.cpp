@@ -1,35 +1,31 @@
 #include "LookSheet.h"
 
+#include "SyntheticMouseEvent.h"
 #include "look/DrawingKit.h"
-#include "look/KnobLook.h"
+#include "look/Look.h"
 #include "look/PanelLook.h"
 #include "look/Plaque.h"
 
-namespace lookSheet
+namespace vesk::tools
 {
+using namespace vesk::gui;
+
 namespace
 {
 constexpr float start = 3.9269910f, end = 8.6393800f;
 
 void caption(juce::Graphics& g, const juce::String& text, float x, float y, float w = 120.0f)
 {
-    g.setColour(suite::midColour);
-    g.setFont(suite::makeFont(10.5f, true, 0.08f));
+    g.setColour(midColour);
+    g.setFont(makeFont(10.5f, true, 0.08f));
     g.drawText(text, juce::Rectangle<float>(x, y, w, 14.0f), juce::Justification::centred, true);
 }
 
 void heading(juce::Graphics& g, const juce::String& text, float x, float y)
 {
-    g.setColour(suite::textColour);
-    g.setFont(suite::makeFont(13.0f, true, 0.14f));
+    g.setColour(textColour);
+    g.setFont(makeFont(13.0f, true, 0.14f));
     g.drawText(text, juce::Rectangle<float>(x, y, 400.0f, 18.0f), juce::Justification::centredLeft, true);
-}
-
-juce::MouseEvent mouseAt(juce::Component& c, float x, float y)
-{
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    return {source, {x, y}, {},           0.0f,   0.0f,         0.0f, 0.0f, 0.0f,
-            &c,     &c,     juce::Time(), {x, y}, juce::Time(), 1,    false};
 }
 
 void drawComponentAt(juce::Graphics& g, juce::Component& c, int x, int y)
@@ -62,8 +58,8 @@ void knobs(juce::Graphics& g)
     {
         const int side = c.big ? 126 : 56;
         const int top = c.big ? 50 : 85;
-        suite::Look::drawKnob(g, {static_cast<int>(x) + (100 - side) / 2, top, side, side},
-                              {c.pos, start, end, c.big, c.origin, c.hovered});
+        Look::drawKnob(g, {static_cast<int>(x) + (100 - side) / 2, top, side, side},
+                       {c.pos, start, end, c.big, c.origin, c.hovered});
         caption(g, c.label, x - 10.0f, 185.0f);
         x += c.big ? 138.0f : 96.0f;
     }
@@ -84,19 +80,19 @@ void plaques(juce::Graphics& g)
     int x = 30;
     for (const auto& c : cases)
     {
-        suite::Plaque plaque;
+        Plaque plaque;
         plaque.items = {"SYNC", "PING-PONG"};
         plaque.setSize(240, 32);
         plaque.isOn = [&c](int i) { return i == 0 ? c.sync : c.pingPong; };
         if (c.hoverX >= 0.0f)
-            plaque.mouseMove(mouseAt(plaque, c.hoverX, 10.0f));
+            plaque.mouseMove(syntheticMouseEvent(plaque, {c.hoverX, 10.0f}, {}));
         drawComponentAt(g, plaque, x, 245);
         caption(g, c.label, static_cast<float>(x), 282.0f, 240.0f);
         x += 280;
     }
 }
 
-void panelControls(juce::Graphics& g, veskui::PanelLook& look)
+void panelControls(juce::Graphics& g, PanelLook& look)
 {
     heading(g, "PANEL CONTROLS", 30, 315);
     const struct
@@ -137,7 +133,7 @@ void panelControls(juce::Graphics& g, veskui::PanelLook& look)
     }
 }
 
-void menuAndTooltip(juce::Graphics& g, veskui::PanelLook& look)
+void menuAndTooltip(juce::Graphics& g, PanelLook& look)
 {
     heading(g, "MENU AND TOOLTIP", 30, 410);
     const struct
@@ -181,8 +177,8 @@ void menuAndTooltip(juce::Graphics& g, veskui::PanelLook& look)
 void sectionsAndMeters(juce::Graphics& g)
 {
     heading(g, "SECTIONS, METERS, LOGO", 440, 410);
-    suite::drawSection(g, {440, 470, 200, 90}, "TAPE", 0.0f);
-    suite::drawSection(g, {670, 470, 200, 90}, "FILTER", 1.0f);
+    drawSection(g, {440, 470, 200, 90}, "TAPE", 0.0f);
+    drawSection(g, {670, 470, 200, 90}, "FILTER", 1.0f);
     caption(g, "glow 0", 480, 565);
     caption(g, "glow 1", 710, 565);
 
@@ -190,31 +186,31 @@ void sectionsAndMeters(juce::Graphics& g)
     float y = 600.0f;
     for (const auto& level : levels)
     {
-        suite::drawSection(g, {440, y, 220, 44}, {}, 0.0f);
-        suite::drawMeter(g, {440, y, 220, 44}, "IN", level);
+        drawSection(g, {440, y, 220, 44}, {}, 0.0f);
+        drawMeter(g, {440, y, 220, 44}, "IN", level);
         y += 56.0f;
     }
 
-    suite::drawLogoGlow(g, {900, 470, 250, 121}, 0.2f);
-    suite::drawLogoGlow(g, {900, 620, 250, 121}, 1.0f);
+    drawLogoGlow(g, {900, 470, 250, 121}, 0.2f);
+    drawLogoGlow(g, {900, 620, 250, 121}, 1.0f);
     caption(g, "logo, glow 0.2", 965, 595);
     caption(g, "logo, glow 1", 965, 745);
 
-    suite::drawEngravedLine(g, 700, 860, 700, 1.0f);
-    suite::drawKnobCaption(g, {780, 720}, 20.0f, "LOW CUT", "120 Hz", false);
-    suite::drawKnobCaption(g, {780, 770}, 20.0f, "HIGH CUT", "7.00 kHz", true);
+    drawEngravedLine(g, 700, 860, 700, 1.0f);
+    drawKnobCaption(g, {780, 720}, 20.0f, "LOW CUT", "120 Hz", false);
+    drawKnobCaption(g, {780, 770}, 20.0f, "HIGH CUT", "7.00 kHz", true);
 }
 } // namespace
 
-juce::Image render(float scale)
+juce::Image LookSheet::render(float scale)
 {
     juce::Image sheet(juce::Image::ARGB, juce::roundToInt(width * scale), juce::roundToInt(height * scale),
                       true);
     juce::Graphics g(sheet);
     g.addTransform(juce::AffineTransform::scale(scale));
 
-    suite::drawBackground(g, {0, 0, static_cast<float>(width), static_cast<float>(height)}, 0.3f, 1.0);
-    veskui::PanelLook look;
+    drawBackground(g, {0, 0, static_cast<float>(width), static_cast<float>(height)}, 0.3f, 1.0);
+    PanelLook look;
     knobs(g);
     plaques(g);
     panelControls(g, look);
@@ -222,4 +218,4 @@ juce::Image render(float scale)
     sectionsAndMeters(g);
     return sheet;
 }
-} // namespace lookSheet
+} // namespace vesk::tools

@@ -2,11 +2,14 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// Every widget of the editor in its states on one sheet, for looking at the look as a whole.
-namespace lookSheet
+namespace vesk::tools
 {
-inline constexpr int width = 1280;
-inline constexpr int height = 860;
+// Every widget of the editor in its states on one sheet, for looking at the look as a whole.
+struct LookSheet
+{
+    static constexpr int width = 1280;
+    static constexpr int height = 860;
 
-juce::Image render(float scale);
-} // namespace lookSheet
+    static juce::Image render(float scale);
+};
+} // namespace vesk::tools

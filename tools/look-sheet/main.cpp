@@ -1,36 +1,54 @@
 // vesk-look-sheet: renders every widget in its states into one PNG, no display needed.
-#include "LookSheet.h"
-
+#include "CommandLine.h"
 #include "Headless.h"
+#include "LookSheet.h"
+#include "NumberText.h"
+#include "ToolError.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
 
+namespace
+{
+const char* const usage = "usage: vesk-look-sheet OUTPUT.png [SCALE]\n"
+                          "\n"
+                          "Draws every widget of the editor in its states on one sheet, at SCALE\n"
+                          "(0.25 to 4, default 1). Needs no display.\n";
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    if (argc < 2 || argc > 3)
+    using namespace vesk::tools;
+    const auto args = CommandLine::arguments(argc, argv);
+    if (CommandLine::wantsHelp(args))
     {
-        std::cerr << "usage: vesk-look-sheet OUTPUT.png [SCALE]\n";
-        return 2;
-    }
-    stayHeadlessWithoutDisplay();
-    const juce::ScopedJuceInitialiser_GUI framework;
-    const float scale = argc == 3 ? juce::String(argv[2]).getFloatValue() : 1.0f;
-    if (scale < 0.25f || scale > 4.0f)
-    {
-        std::cerr << "vesk-look-sheet: SCALE must be between 0.25 and 4\n";
-        return 2;
+        std::cout << usage;
+        return 0;
     }
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1]));
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    juce::PNGImageFormat png;
-    if (!out.openedOk() || !png.writeImageToStream(lookSheet::render(scale), out))
+    try
     {
-        std::cerr << "vesk-look-sheet: cannot write " << file.getFullPathName() << "\n";
+        if (args.size() < 1 || args.size() > 2)
+            fail("expected OUTPUT.png and an optional SCALE");
+        const auto file = CommandLine::outputFile(args[0]);
+        const float scale =
+            args.size() == 2 ? static_cast<float>(requireNumber("SCALE", args[1], 0.25, 4.0)) : 1.0f;
+
+        stayHeadlessWithoutDisplay();
+        const juce::ScopedJuceInitialiser_GUI framework;
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat png;
+        if (!out.openedOk() || !png.writeImageToStream(LookSheet::render(scale), out))
+            fail("cannot write " + file.getFullPathName());
+        return 0;
+    }
+    catch (const ToolError& e)
+    {
+        std::cerr << "vesk-look-sheet: " << e.what() << "\n";
+        if (args.isEmpty())
+            std::cerr << usage;
         return 2;
     }
-    return 0;
 }

@@ -1,5 +1,7 @@
 #include "OfflineRender.h"
 
+#include "AudioFiles.h"
+#include "FixedTempoPlayHead.h"
 #include "ParameterSettings.h"
 #include "ToolError.h"
 #include "engine/DelayProcessor.h"
@@ -9,34 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace vesk::tools
+{
 namespace
 {
-[[noreturn]] void fail(const juce::String& message)
-{
-    throw ToolError(message.toStdString());
-}
-
-// Reports the requested tempo, as a host's transport would.
-class FixedTempoPlayHead : public juce::AudioPlayHead
-{
-public:
-    explicit FixedTempoPlayHead(double tempo) : bpm(tempo) {}
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm(bpm);
-        info.setTimeInSamples(samplePosition);
-        info.setIsPlaying(true);
-        return info;
-    }
-
-    void advance(int numSamples) { samplePosition += numSamples; }
-
-private:
-    double bpm;
-    juce::int64 samplePosition = 0;
-};
 
 bool isSameFile(const juce::File& a, const juce::File& b)
 {
@@ -88,7 +66,7 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
     const int channels = static_cast<int>(reader->numChannels);
     const double sampleRate = reader->sampleRate;
 
-    DelayProcessor processor;
+    engine::DelayProcessor processor;
     for (const auto& [id, value] : options.settings)
         applyParameterSetting(processor.parameters, id, value);
 
@@ -115,13 +93,10 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
     if (stream == nullptr || stream->failedToOpen())
         fail("cannot write output: " + options.output.getFullPathName());
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
-        stream.get(), sampleRate, static_cast<unsigned int>(channels), options.bits, {}, 0));
+    auto writer = createWavWriter(std::move(stream), sampleRate, channels, options.bits);
     if (writer == nullptr)
         fail("cannot write a " + juce::String(options.bits) + "-bit WAV file at " + juce::String(sampleRate) +
              " Hz");
-    stream.release(); // the writer owns it now
 
     const int block = options.blockSize;
     processor.setRateAndBufferSizeDetails(sampleRate, block);
@@ -199,3 +174,4 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
     summary.onsetCount = processor.onsetCount.load();
     return summary;
 }
+} // namespace vesk::tools

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+namespace vesk::tools
+{
+
 struct RenderSummary
 {
     double sampleRate = 0.0;
@@ -20,3 +23,4 @@ struct RenderSummary
 // Renders INPUT through a DelayProcessor into OUTPUT. Nothing is written to OUTPUT unless the whole
 // render succeeds: the file is made beside it and moved into place at the end. Throws ToolError.
 RenderSummary renderFile(const RenderOptions& options, const std::function<void(double)>& progress);
+} // namespace vesk::tools

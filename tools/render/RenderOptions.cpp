@@ -1,14 +1,31 @@
 #include "RenderOptions.h"
 
+#include "CommandLine.h"
 #include "NumberText.h"
+#include "ParameterSettings.h"
 #include "ToolError.h"
 
 #include <cmath>
 #include <string>
 
-const char* const renderUsage =
-    "usage: vesk-render INPUT OUTPUT [--set ID=VALUE]... [--bpm BPM] [--block N] [--tail SECONDS]\n"
-    "                   [--bits 16|24|32] [--json]\n";
+namespace vesk::tools
+{
+juce::String renderUsage()
+{
+    return "usage: vesk-render INPUT OUTPUT [--set ID=VALUE]... [--bpm BPM] [--block N] [--tail SECONDS]\n"
+           "                   [--bits 16|24|32] [--json]\n"
+           "\n"
+           "Renders a mono or stereo WAV or AIFF file through VESK into a WAV file.\n"
+           "  --set ID=VALUE  a parameter in its own units, before playback starts (repeatable)\n"
+           "  --bpm BPM       a host tempo; without it VESK uses its fallback of 150 BPM\n"
+           "  --block N       processing block size (default 512)\n"
+           "  --tail SECONDS  silence appended; by default the echoes ring out (at most 10 s)\n"
+           "  --bits N        16 or 24-bit integer, or 32-bit float output (default 32)\n"
+           "  --json          print what was rendered\n"
+           "\n"
+           "Parameters:\n" +
+           describeParameters();
+}
 
 RenderOptions parseRenderOptions(const juce::StringArray& args)
 {
@@ -64,9 +81,8 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
     if (positional.size() != 2)
         throw ToolError("expected an INPUT and an OUTPUT file");
 
-    auto resolve = [](const juce::String& path)
-    { return juce::File::getCurrentWorkingDirectory().getChildFile(path); };
-    options.input = resolve(positional[0]);
-    options.output = resolve(positional[1]);
+    options.input = juce::File::getCurrentWorkingDirectory().getChildFile(positional[0]);
+    options.output = CommandLine::outputFile(positional[1]);
     return options;
 }
+} // namespace vesk::tools

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+namespace vesk::tools
+{
+
 struct RenderOptions
 {
     juce::File input;
@@ -21,4 +24,5 @@ struct RenderOptions
 // Throws ToolError naming the faulty argument.
 RenderOptions parseRenderOptions(const juce::StringArray& args);
 
-extern const char* const renderUsage;
+juce::String renderUsage();
+} // namespace vesk::tools

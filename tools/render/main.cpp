@@ -1,8 +1,8 @@
 // vesk-render: runs audio files through VESK without a DAW.
+#include "CommandLine.h"
+#include "MessageThreadScope.h"
 #include "OfflineRender.h"
 #include "ToolError.h"
-
-#include <juce_events/juce_events.h>
 
 #include <cstdio>
 #include <iostream>
@@ -10,6 +10,8 @@
 
 namespace
 {
+using namespace vesk::tools;
+
 void drawProgress(double fraction)
 {
     constexpr int width = 40;
@@ -40,19 +42,14 @@ void printJson(const RenderSummary& s)
 
 int main(int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add(juce::String::fromUTF8(argv[i]));
-
-    if (args.contains("--help") || args.contains("-h"))
+    const auto args = CommandLine::arguments(argc, argv);
+    if (CommandLine::wantsHelp(args))
     {
-        std::cout << renderUsage;
+        std::cout << renderUsage();
         return 0;
     }
 
-    // The parameter state needs the framework's message machinery, even without a window.
-    const juce::ScopedJuceInitialiser_GUI framework;
-
+    const MessageThreadScope messageThread;
     try
     {
         const auto options = parseRenderOptions(args);
@@ -66,7 +63,7 @@ int main(int argc, char* argv[])
     {
         std::cerr << "vesk-render: " << e.what() << "\n";
         if (args.isEmpty())
-            std::cerr << renderUsage;
+            std::cerr << renderUsage();
         return 2;
     }
 }

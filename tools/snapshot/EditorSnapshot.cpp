@@ -1,33 +1,22 @@
 #include "EditorSnapshot.h"
 
+#include "FixedTempoPlayHead.h"
 #include "ParameterSettings.h"
 #include "ToolError.h"
 #include "editor/DelayEditor.h"
 #include "engine/DelayProcessor.h"
 
+namespace vesk::tools
+{
 namespace
 {
-struct TempoHead : juce::AudioPlayHead
-{
-    explicit TempoHead(double b) : bpm(b) {}
-    double bpm;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm(bpm);
-        return info;
-    }
-};
+using engine::DelayProcessor;
 
 // One silent block through the engine publishes the tempo and delay of these settings.
 void publishFromEngine(DelayProcessor& processor, std::optional<float> bpm)
 {
-    std::optional<TempoHead> head;
-    if (bpm)
-    {
-        head.emplace(*bpm);
-        processor.setPlayHead(&*head);
-    }
+    FixedTempoPlayHead head(bpm);
+    processor.setPlayHead(&head);
     processor.prepareToPlay(48000.0, 64);
     juce::AudioBuffer<float> block(2, 64);
     block.clear();
@@ -56,13 +45,10 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
         processor.displayDelayMs = *request.delayMs;
 
     // The picture must not depend on this computer's settings file.
-    processor.uiScale = request.scale;
-    processor.showTooltips = true;
+    processor.machineSettings.uiScale = request.scale;
+    processor.machineSettings.showTooltips = true;
 
-    std::unique_ptr<juce::AudioProcessorEditor> created(processor.createEditor());
-    auto* editor = dynamic_cast<DelayEditor*>(created.get());
-    if (editor == nullptr)
-        throw ToolError("the processor did not create its editor");
+    auto editor = std::make_unique<gui::DelayEditor>(processor);
     editor->stopTimer(); // ticks are advanced here, one by one
 
     for (int tick = 0; tick < request.ticks; ++tick)
@@ -100,3 +86,4 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     juce::PopupMenu::dismissAllActiveMenus();
     return image;
 }
+} // namespace vesk::tools

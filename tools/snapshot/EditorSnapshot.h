@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+namespace vesk::tools
+{
+
 // What to picture: the editor in a given state after a number of timer ticks.
 struct SnapshotRequest
 {
@@ -22,3 +25,4 @@ struct SnapshotRequest
 
 // Renders the editor offscreen, the same picture for the same request. Throws ToolError.
 juce::Image renderEditorSnapshot(const SnapshotRequest& request);
+} // namespace vesk::tools

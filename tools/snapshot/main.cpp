@@ -1,10 +1,10 @@
 // vesk-snapshot: pictures the editor offscreen, no display needed, the same PNG for the same
 // arguments.
+#include "CommandLine.h"
 #include "EditorSnapshot.h"
+#include "Headless.h"
 #include "NumberText.h"
 #include "ToolError.h"
-
-#include "Headless.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,10 +12,16 @@
 
 namespace
 {
+using namespace vesk::tools;
+
 const char* const usage =
     "usage: vesk-snapshot OUTPUT.png [--scale S] [--set ID=VALUE]... [--peaks INL,INR,OUTL,OUTR]\n"
     "                     [--bpm BPM] [--delay-ms MS] [--onset TICK:LEVEL]... [--ticks N]\n"
-    "                     [--panel settings|about] [--menu] [--hover-logo]\n";
+    "                     [--panel settings|about] [--menu] [--hover-logo]\n"
+    "\n"
+    "Renders the editor offscreen into a PNG, the same picture for the same arguments:\n"
+    "parameters, published peaks, tempo and delay, input onsets at timer ticks, a panel, the\n"
+    "logo menu (needs a display) or the hovered logo.\n";
 
 float number(const juce::String& option, const juce::String& text, float low, float high)
 {
@@ -78,17 +84,15 @@ SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
     }
     if (positional.size() != 1)
         throw ToolError("expected one OUTPUT.png");
-    output = juce::File::getCurrentWorkingDirectory().getChildFile(positional[0]);
+    output = CommandLine::outputFile(positional[0]);
     return r;
 }
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add(juce::String::fromUTF8(argv[i]));
-    if (args.contains("--help"))
+    const auto args = CommandLine::arguments(argc, argv);
+    if (CommandLine::wantsHelp(args))
     {
         std::cout << usage;
         return 0;

@@ -1,10 +1,15 @@
 #include "HostCommands.h"
 
+#include "AudioFiles.h"
+#include "FixedTempoPlayHead.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+namespace vesk::tools
+{
 namespace
 {
 juce::PluginDescription findPlugin(const juce::String& bundle)
@@ -14,7 +19,7 @@ juce::PluginDescription findPlugin(const juce::String& bundle)
     juce::OwnedArray<juce::PluginDescription> types;
     format.findAllTypesForFile(types, path);
     if (types.isEmpty())
-        throw HostError("no VST3 plug-in found in " + path.toStdString());
+        fail("no VST3 plug-in found in " + path);
     return *types.getFirst();
 }
 
@@ -25,7 +30,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin(const juce::PluginDescript
     juce::String error;
     auto instance = format.createInstanceFromDescription(description, rate, blockSize, error);
     if (instance == nullptr)
-        throw HostError("could not create the plug-in: " + error.toStdString());
+        fail("could not create the plug-in: " + error);
     return instance;
 }
 
@@ -34,10 +39,10 @@ juce::AudioProcessorParameter& parameterNamed(juce::AudioPluginInstance& instanc
     for (auto* p : instance.getParameters())
         if (p->getName(1024) == name)
             return *p;
-    throw HostError("the plug-in has no parameter named \"" + name.toStdString() + "\"");
+    fail("the plug-in has no parameter named \"" + name + "\"");
 }
 
-void applySettings(juce::AudioPluginInstance& instance, const ParameterSettings& settings)
+void applySettings(juce::AudioPluginInstance& instance, const NamedParameterValues& settings)
 {
     for (const auto& [name, value] : settings)
         parameterNamed(instance, name).setValue(value);
@@ -136,19 +141,6 @@ juce::var unitProgramLists(juce::AudioPluginInstance& instance)
     return lists;
 }
 
-struct FixedTempo : juce::AudioPlayHead
-{
-    double bpm = 120.0;
-    juce::int64 position = 0;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm(bpm);
-        info.setTimeInSamples(position);
-        return info;
-    }
-};
 } // namespace
 
 juce::var describePlugin(const juce::String& bundle)
@@ -208,30 +200,23 @@ juce::var describePlugin(const juce::String& bundle)
 juce::var processFile(const juce::String& bundle, const juce::File& input, const juce::File& output,
                       const ProcessOptions& options)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(input));
-    if (reader == nullptr)
-        throw HostError("cannot read " + input.getFullPathName().toStdString());
-    const int channels = static_cast<int>(reader->numChannels);
+    auto file = readAudioFile(input);
+    if (!file)
+        fail("cannot read " + input.getFullPathName());
+    auto& audio = file->samples;
+    const int channels = audio.getNumChannels();
     if (channels != 1 && channels != 2)
-        throw HostError("the input must be mono or stereo");
-    const double rate = reader->sampleRate;
-    juce::AudioBuffer<float> audio(channels, static_cast<int>(reader->lengthInSamples));
-    reader->read(&audio, 0, audio.getNumSamples(), 0, true, channels > 1);
-    reader.reset();
+        fail("the input must be mono or stereo");
+    const double rate = file->sampleRate;
 
     auto instance = loadPlugin(findPlugin(bundle), rate, options.blockSize);
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     if (!instance->setBusesLayout(layoutOf(set, set)))
-        throw HostError("the plug-in refused the " + set.getDescription().toStdString() + " layout");
+        fail("the plug-in refused the " + set.getDescription() + " layout");
 
-    FixedTempo tempo;
+    FixedTempoPlayHead tempo(options.bpm);
     if (options.bpm)
-    {
-        tempo.bpm = *options.bpm;
         instance->setPlayHead(&tempo);
-    }
 
     // Set after preparing, as a host does when a project plays: the values reach the processor
     // with the first block.
@@ -245,23 +230,13 @@ juce::var processFile(const juce::String& bundle, const juce::File& input, const
         juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), channels, start, n);
         instance->processBlock(block, midi);
         midi.clear();
-        tempo.position += n;
+        tempo.advance(n);
     }
     instance->releaseResources();
     instance->setPlayHead(nullptr);
 
-    output.deleteFile();
-    auto stream = output.createOutputStream();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        stream == nullptr
-            ? nullptr
-            : wav.createWriterFor(stream.get(), rate, static_cast<unsigned int>(channels), 32, {}, 0));
-    if (writer == nullptr)
-        throw HostError("cannot write " + output.getFullPathName().toStdString());
-    stream.release(); // the writer owns it now
-    writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
-    writer.reset();
+    if (!writeWavFile(output, audio, rate))
+        fail("cannot write " + output.getFullPathName());
 
     auto* result = new juce::DynamicObject();
     result->setProperty("channels", channels);
@@ -270,7 +245,7 @@ juce::var processFile(const juce::String& bundle, const juce::File& input, const
     return juce::var(result);
 }
 
-juce::var roundTripState(const juce::String& bundle, const ParameterSettings& settings)
+juce::var roundTripState(const juce::String& bundle, const NamedParameterValues& settings)
 {
     const auto description = findPlugin(bundle);
     auto first = loadPlugin(description, 48000.0, 512);
@@ -317,12 +292,12 @@ juce::var scanDefaultLocations()
 juce::var showEditor(const juce::String& bundle, int milliseconds)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        throw HostError("the editor command needs a display");
+        fail("the editor command needs a display");
 
     auto instance = loadPlugin(findPlugin(bundle), 48000.0, 512);
     std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
     if (editor == nullptr)
-        throw HostError("the plug-in has no editor");
+        fail("the plug-in has no editor");
 
     // In a window of its own, as a DAW shows it, for a while; then closed.
     editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
@@ -337,3 +312,4 @@ juce::var showEditor(const juce::String& bundle, int milliseconds)
     instance.reset();
     return juce::var(result);
 }
+} // namespace vesk::tools

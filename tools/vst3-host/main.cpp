@@ -1,4 +1,5 @@
 // vesk-vst3-host: a console host on JUCE's VST3 hosting, for checking a built module as a DAW sees it.
+#include "CommandLine.h"
 #include "HostCommands.h"
 
 #include <juce_events/juce_events.h>
@@ -12,6 +13,8 @@
 
 namespace
 {
+using namespace vesk::tools;
+
 constexpr const char* usage = R"(usage:
   vesk-vst3-host describe BUNDLE
   vesk-vst3-host process BUNDLE IN.wav OUT.wav [--set NAME=VALUE]... [--block N] [--bpm BPM]
@@ -63,9 +66,9 @@ private:
     int original;
 };
 
-struct UsageError : HostError
+struct UsageError : ToolError
 {
-    using HostError::HostError;
+    using ToolError::ToolError;
 };
 
 juce::var assertionLines(const juce::String& text)
@@ -77,9 +80,9 @@ juce::var assertionLines(const juce::String& text)
     return lines;
 }
 
-ParameterSettings parseSettings(const juce::StringArray& args, int from, ProcessOptions* options)
+NamedParameterValues parseSettings(const juce::StringArray& args, int from, ProcessOptions* options)
 {
-    ParameterSettings settings;
+    NamedParameterValues settings;
     for (int i = from; i < args.size(); ++i)
     {
         const auto& flag = args[i];
@@ -122,7 +125,7 @@ juce::var runCommand(const juce::StringArray& args)
         ProcessOptions options;
         options.settings = parseSettings(args, 4, &options);
         const auto cwd = juce::File::getCurrentWorkingDirectory();
-        return processFile(args[1], cwd.getChildFile(args[2]), cwd.getChildFile(args[3]), options);
+        return processFile(args[1], cwd.getChildFile(args[2]), CommandLine::outputFile(args[3]), options);
     }
     throw UsageError("unknown command or wrong arguments");
 }
@@ -130,10 +133,8 @@ juce::var runCommand(const juce::StringArray& args)
 
 int main(int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add(juce::String::fromUTF8(argv[i]));
-    if (args.isEmpty() || args.contains("--help") || args.contains("-h"))
+    const auto args = CommandLine::arguments(argc, argv);
+    if (args.isEmpty() || CommandLine::wantsHelp(args))
     {
         std::cout << usage;
         return args.isEmpty() ? 2 : 0;
@@ -160,7 +161,7 @@ int main(int argc, char* argv[])
             failure = e.what();
             usageError = true;
         }
-        catch (const HostError& e)
+        catch (const ToolError& e)
         {
             failure = e.what();
         }

@@ -1,12 +1,17 @@
 // The panel frame: its card geometry, and closing by Escape, by the margin or by CLOSE.
+#include "EditorFixture.h"
+#include "UiDriver.h"
 #include "panels/AboutPanel.h"
 #include "panels/SettingsPanel.h"
-#include "support/EditorFixture.h"
-#include "support/UiDriver.h"
+
+using namespace vesk::engine;
+using namespace vesk::gui;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 TEST(OverlayPanel, CardAndContentGeometry)
 {
-    veskui::OverlayPanel panel("SETTINGS", 520, 290);
+    OverlayPanel panel("SETTINGS", 520, 290);
     panel.setSize(960, 640);
     EXPECT_EQ(panel.getCardBounds(), juce::Rectangle<int>(220, 175, 520, 290));
     EXPECT_EQ(panel.getContentBounds(), juce::Rectangle<int>(250, 235, 460, 162));
@@ -24,7 +29,7 @@ TEST(OverlayPanel, CardAndContentGeometry)
 
 TEST(OverlayPanel, EscapeAloneClosesAndIsPassedOnWithoutAHost)
 {
-    veskui::OverlayPanel panel("ABOUT", 500, 450);
+    OverlayPanel panel("ABOUT", 500, 450);
     panel.setSize(960, 640);
     EXPECT_FALSE(panel.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey))) << "no onClose: passed on";
 
@@ -42,25 +47,25 @@ TEST(OverlayPanel, EscapeAloneClosesAndIsPassedOnWithoutAHost)
 
 TEST(OverlayPanel, AClickInTheMarginClosesAndOnTheCardDoesNot)
 {
-    veskui::OverlayPanel panel("ABOUT", 500, 450);
+    OverlayPanel panel("ABOUT", 500, 450);
     panel.setSize(960, 640);
     int closes = 0;
     panel.onClose = [&] { ++closes; };
-    ui::click(panel, {400, 300}); // on the card
+    click(panel, {400, 300}); // on the card
     EXPECT_EQ(closes, 0);
     for (const auto& at : {juce::Point<float>(10, 10), {229, 300}, {730, 300}, {480, 545}})
-        ui::click(panel, at);
+        click(panel, at);
     EXPECT_EQ(closes, 4);
 
     panel.getCloseButton().triggerClick();
-    ui::pumpMessages();
+    pumpMessages();
     EXPECT_EQ(closes, 5);
 }
 
 TEST(OverlayPanel, ALongTitleEndsInsideTheCard)
 {
-    veskui::OverlayPanel panel(
-        "A TITLE FAR TOO LONG FOR THE CARD OF THIS PANEL, REPEATED, REPEATED, REPEATED", 300, 200);
+    OverlayPanel panel("A TITLE FAR TOO LONG FOR THE CARD OF THIS PANEL, REPEATED, REPEATED, REPEATED", 300,
+                       200);
     panel.setSize(340, 240);
     const auto image = panel.createComponentSnapshot(panel.getLocalBounds());
     const auto card = panel.getCardBounds();
@@ -71,13 +76,13 @@ TEST(OverlayPanel, ALongTitleEndsInsideTheCard)
 
 TEST(AboutPanel, BandsAtTheDesignSizeAndShrinkingFromTheBottom)
 {
-    veskui::AboutPanel panel;
+    AboutPanel panel;
     panel.setSize(960, 640);
     EXPECT_EQ(panel.getCardBounds(), juce::Rectangle<int>(230, 95, 500, 450));
     const auto content = panel.getContentBounds();
     EXPECT_EQ(content, juce::Rectangle<int>(260, 155, 440, 322));
 
-    const auto b = veskui::AboutPanel::bandsFor(content);
+    const auto b = AboutPanel::bandsFor(content);
     EXPECT_EQ(b.logo, juce::Rectangle<float>(355.0f, 148.5f, 250.0f, 121.0f));
     EXPECT_EQ(b.version, juce::Rectangle<float>(260, 267, 440, 22));
     EXPECT_EQ(b.empty, juce::Rectangle<float>(260, 297, 440, 22));
@@ -85,11 +90,11 @@ TEST(AboutPanel, BandsAtTheDesignSizeAndShrinkingFromTheBottom)
     EXPECT_EQ(b.description, juce::Rectangle<float>(260, 341, 440, 44));
     EXPECT_EQ(b.legal, juce::Rectangle<float>(260, 391, 440, 86));
 
-    const auto small = veskui::AboutPanel::bandsFor({0, 0, 440, 150});
+    const auto small = AboutPanel::bandsFor({0, 0, 440, 150});
     EXPECT_FLOAT_EQ(small.description.getHeight(), 0.0f) << "the lower bands go first";
     EXPECT_FLOAT_EQ(small.legal.getHeight(), 0.0f);
     EXPECT_FLOAT_EQ(small.version.getHeight(), 22.0f);
-    const auto tiny = veskui::AboutPanel::bandsFor({0, 0, 440, 10});
+    const auto tiny = AboutPanel::bandsFor({0, 0, 440, 10});
     EXPECT_FLOAT_EQ(tiny.version.getHeight(), 0.0f);
     EXPECT_GE(tiny.legal.getHeight(), 0.0f);
 }

@@ -1,9 +1,14 @@
 // The whole paint as the user sees it: probes where the drawing is fixed, and the fast drawing
 // against the literal one on a busy editor.
+#include "EditorFixture.h"
+#include "ImageDifference.h"
+#include "UiDriver.h"
 #include "look/LiteralDrawing.h"
-#include "support/EditorFixture.h"
-#include "support/ImageDifference.h"
-#include "support/UiDriver.h"
+
+using namespace vesk::engine;
+using namespace vesk::gui;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -20,9 +25,9 @@ TEST_F(EditorPaint, MenuMarkTurnsRedWhileTheMouseIsOverTheLogo)
 {
     auto& e = open();
     EXPECT_EQ(snapshot(e).getPixelAt(480, 94), juce::Colour(0xff828385));
-    e.getLogoButton().mouseEnter(ui::mouseEvent(e.getLogoButton(), {50, 50}));
+    e.getLogoButton().mouseEnter(syntheticMouseEvent(e.getLogoButton(), {50, 50}));
     EXPECT_EQ(snapshot(e).getPixelAt(480, 94), juce::Colour(0xffe8101c));
-    e.getLogoButton().mouseExit(ui::mouseEvent(e.getLogoButton(), {50, 50}));
+    e.getLogoButton().mouseExit(syntheticMouseEvent(e.getLogoButton(), {50, 50}));
     EXPECT_EQ(snapshot(e).getPixelAt(480, 94), juce::Colour(0xff828385));
 }
 
@@ -51,7 +56,7 @@ TEST_F(EditorPaint, FastDrawingMatchesTheLiteralDrawingOnABusyEditor)
     setPlain("mix", 45);
     for (const float scale : {1.0f, 1.5f})
     {
-        processor.uiScale = scale;
+        processor.machineSettings.uiScale = scale;
         auto& e = open();
         e.stopTimer();
         processor.onsetLevel = 0.8f;
@@ -66,9 +71,9 @@ TEST_F(EditorPaint, FastDrawingMatchesTheLiteralDrawingOnABusyEditor)
         ASSERT_FALSE(e.getEchoAnimation().particles.empty());
 
         const auto fast = snapshot(e, scale);
-        suite::setLiteralDrawing(true);
+        setLiteralDrawing(true);
         const auto literal = snapshot(e, scale);
-        suite::setLiteralDrawing(false);
+        setLiteralDrawing(false);
 
         const auto [mean, p99] = compareImages(fast, literal);
         // Measured about 0.5 levels mean and 10 at the 99th percentile (of 255): the remaining

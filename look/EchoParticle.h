@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vesk::gui
+{
 // One spark of the echo display.
 struct EchoParticle
 {
@@ -14,10 +16,8 @@ struct EchoParticle
     float size;    // scale of the drawing
 };
 
-namespace suite
-{
 // Strength of a spark: fades in over the first 15 % of its life, then out to nothing.
 float particleStrength(const EchoParticle& p);
 
 void drawEchoParticles(juce::Graphics& g, const std::vector<EchoParticle>& particles);
-} // namespace suite
+} // namespace vesk::gui

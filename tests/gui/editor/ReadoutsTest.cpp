@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vesk::gui;
+
 TEST(Readouts, KnobValueTextsByParameter)
 {
     const struct
@@ -27,23 +29,23 @@ TEST(Readouts, KnobValueTextsByParameter)
         {"mod", 12.7f, "13 %"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readouts::valueText(c.id, c.value, true, 300.0f), c.text) << c.id << " " << c.value;
+        EXPECT_EQ(Readouts::valueText(c.id, c.value, true, 300.0f), c.text) << c.id << " " << c.value;
 }
 
 TEST(Readouts, TimeShowsTheEngineDelayWithTheNoteValueInSync)
 {
-    EXPECT_EQ(readouts::valueText("time", 6.0f, true, 375.0f), "1/8D   375 ms");
-    EXPECT_EQ(readouts::valueText("time", 6.0f, false, 300.0f), "300 ms");
-    EXPECT_EQ(readouts::valueText("time", 40.0f, true, 300.0f), "   300 ms") << "no label outside the list";
-    EXPECT_EQ(readouts::valueText("time", 6.0f, true, 299.5f), "1/8D   300 ms");
+    EXPECT_EQ(Readouts::valueText("time", 6.0f, true, 375.0f), "1/8D   375 ms");
+    EXPECT_EQ(Readouts::valueText("time", 6.0f, false, 300.0f), "300 ms");
+    EXPECT_EQ(Readouts::valueText("time", 40.0f, true, 300.0f), "   300 ms") << "no label outside the list";
+    EXPECT_EQ(Readouts::valueText("time", 6.0f, true, 299.5f), "1/8D   300 ms");
 }
 
 TEST(Readouts, EchoBoxLines)
 {
-    EXPECT_EQ(readouts::delayLine(374.6f), "375 ms");
-    EXPECT_EQ(readouts::tempoLine(true, 6.0f, 120.0f), "1/8D   120 BPM");
-    EXPECT_EQ(readouts::tempoLine(false, 6.0f, 120.0f), "FREE   120 BPM");
-    EXPECT_EQ(readouts::tempoLine(true, 11.0f, 119.5f), "1/1   120 BPM") << "halves go to even";
-    EXPECT_EQ(readouts::tempoLine(true, 11.0f, 120.5f), "1/1   120 BPM");
-    EXPECT_EQ(readouts::tempoLine(false, 0.0f, 150.0f), "FREE   150 BPM");
+    EXPECT_EQ(Readouts::delayLine(374.6f), "375 ms");
+    EXPECT_EQ(Readouts::tempoLine(true, 6.0f, 120.0f), "1/8D   120 BPM");
+    EXPECT_EQ(Readouts::tempoLine(false, 6.0f, 120.0f), "FREE   120 BPM");
+    EXPECT_EQ(Readouts::tempoLine(true, 11.0f, 119.5f), "1/1   120 BPM") << "halves go to even";
+    EXPECT_EQ(Readouts::tempoLine(true, 11.0f, 120.5f), "1/1   120 BPM");
+    EXPECT_EQ(Readouts::tempoLine(false, 0.0f, 150.0f), "FREE   150 BPM");
 }

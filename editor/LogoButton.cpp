@@ -1,5 +1,7 @@
 #include "editor/DelayEditor.h"
 
+namespace vesk::gui
+{
 DelayEditor::LogoButton::LogoButton()
 {
     setInterceptsMouseClicks(true, false);
@@ -27,3 +29,4 @@ void DelayEditor::LogoButton::mouseDown(const juce::MouseEvent&)
     if (onClick)
         onClick();
 }
+} // namespace vesk::gui

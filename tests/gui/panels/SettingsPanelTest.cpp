@@ -1,7 +1,13 @@
 // The settings panel: what it shows, what it saves, and how the open editor follows.
+#include "EditorFixture.h"
+#include "UiDriver.h"
+#include "settings/DataDirectory.h"
 #include "settings/MachineSettings.h"
-#include "support/EditorFixture.h"
-#include "support/UiDriver.h"
+
+using namespace vesk::engine;
+using namespace vesk::settings;
+using namespace vesk::test;
+using vesk::gui::DelayEditor;
 
 namespace
 {
@@ -15,7 +21,7 @@ protected:
         getSettingsFile().deleteFile();
     }
 
-    veskui::SettingsPanel& openPanel(DelayEditor& e)
+    vesk::gui::SettingsPanel& openPanel(DelayEditor& e)
     {
         e.getSettingsPanel().refreshFromSettings();
         e.getSettingsPanel().setVisible(true);
@@ -40,13 +46,13 @@ TEST_F(SettingsPanel, OpeningShowsTheCurrentValuesAndWritesNothing)
     EXPECT_EQ(itemTexts(panel.getWindowSizeBox()),
               juce::StringArray({"75 %", "90 %", "100 %", "115 %", "130 %", "150 %"}));
     EXPECT_TRUE(panel.getTooltipsToggle().getToggleState());
-    ui::pumpMessages();
+    pumpMessages();
     EXPECT_FALSE(getSettingsFile().exists());
 }
 
 TEST_F(SettingsPanel, ChoosingAWindowSizeSavesOnceAndRescalesTheEditor)
 {
-    processor.showTooltips = false;
+    processor.machineSettings.showTooltips = false;
     auto& e = openOnScreen();
     auto& panel = openPanel(e);
     auto& box = panel.getWindowSizeBox();
@@ -61,9 +67,9 @@ TEST_F(SettingsPanel, ChoosingAWindowSizeSavesOnceAndRescalesTheEditor)
 
     box.keyPressed(juce::KeyPress(juce::KeyPress::downKey)); // 115 %
     box.keyPressed(juce::KeyPress(juce::KeyPress::downKey)); // 130 %
-    ui::pumpMessages();
+    pumpMessages();
 
-    EXPECT_FLOAT_EQ(processor.uiScale, 1.3f);
+    EXPECT_FLOAT_EQ(processor.machineSettings.uiScale, 1.3f);
     EXPECT_EQ(changes, 1) << "one save for the settled choice";
     const auto xml = juce::parseXML(getSettingsFile());
     ASSERT_NE(xml, nullptr);
@@ -77,20 +83,20 @@ TEST_F(SettingsPanel, ChoosingAWindowSizeSavesOnceAndRescalesTheEditor)
 
 TEST_F(SettingsPanel, TheToggleSavesTheScaleWithTheNewTooltipState)
 {
-    processor.uiScale = 0.75f;
+    processor.machineSettings.uiScale = 0.75f;
     auto& e = openOnScreen();
     auto& panel = openPanel(e);
     panel.getTooltipsToggle().triggerClick();
-    ui::pumpMessages();
+    pumpMessages();
 
-    EXPECT_FALSE(processor.showTooltips);
+    EXPECT_FALSE(processor.machineSettings.showTooltips);
     EXPECT_EQ(getSettingsFile().loadFileAsString(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VESKSETTINGS uiScale=\"0.75\" "
               "showTooltips=\"0\"/>\r\n");
 
     DelayProcessor next; // a new instance picks it up
-    EXPECT_FLOAT_EQ(next.uiScale, 0.75f);
-    EXPECT_FALSE(next.showTooltips);
+    EXPECT_FLOAT_EQ(next.machineSettings.uiScale, 0.75f);
+    EXPECT_FALSE(next.machineSettings.showTooltips);
 }
 
 TEST_F(SettingsPanel, AHandEditedScaleIsOfferedAsASeventhChoice)
@@ -98,8 +104,7 @@ TEST_F(SettingsPanel, AHandEditedScaleIsOfferedAsASeventhChoice)
     getDataDirectory();
     getSettingsFile().replaceWithText(R"(<VESKSETTINGS uiScale="1.2" showTooltips="1"/>)");
     DelayProcessor loaded;
-    std::unique_ptr<juce::AudioProcessorEditor> created(loaded.createEditor());
-    auto& e = dynamic_cast<DelayEditor&>(*created);
+    DelayEditor e(loaded);
     auto& box = openPanel(e).getWindowSizeBox();
     EXPECT_EQ(box.getNumItems(), 7);
     EXPECT_EQ(box.getItemText(6), "120 %");

@@ -1,4 +1,4 @@
-#include "look/KnobLook.h"
+#include "look/Look.h"
 
 #include "look/HeatColour.h"
 #include "look/ImageCopies.h"
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace suite
+namespace vesk::gui
 {
 namespace
 {
@@ -160,4 +160,4 @@ void Look::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobStat
     g.strokePath(pointer,
                  juce::PathStrokeType(t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
-} // namespace suite
+} // namespace vesk::gui

@@ -1,8 +1,8 @@
-#include "look/EchoParticles.h"
+#include "look/EchoParticle.h"
 
 #include "look/HeatColour.h"
 
-namespace suite
+namespace vesk::gui
 {
 namespace
 {
@@ -38,4 +38,4 @@ void drawEchoParticles(juce::Graphics& g, const std::vector<EchoParticle>& parti
         g.fillEllipse(p.x - 0.8f * p.size, p.y - 0.8f * p.size, 1.6f * p.size, 1.6f * p.size);
     }
 }
-} // namespace suite
+} // namespace vesk::gui

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace suite
+namespace vesk::gui
 {
 // The look of the rotary knobs: arc track, value arc in the heat ramp, drop shadow, the knob image
 // turning with the value, a hover disc and a glowing pointer. Steered by two component
@@ -34,4 +34,4 @@ public:
     // How strongly the value arc glows, 0..1, for a position and an origin.
     static float intensity(float sliderPos, float origin);
 };
-} // namespace suite
+} // namespace vesk::gui

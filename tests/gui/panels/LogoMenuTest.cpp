@@ -1,12 +1,17 @@
 // The logo menu and the panels it opens, driven by mouse and key events on the components.
-#include "support/EditorFixture.h"
-#include "support/UiDriver.h"
+#include "EditorFixture.h"
+#include "UiDriver.h"
+
+using namespace vesk::engine;
+using namespace vesk::gui;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
 juce::Component* findMenu(juce::Component& editor)
 {
-    return ui::findChild<juce::Component>(editor, [](juce::Component& c) { return c.getName() == "menu"; });
+    return findChild<juce::Component>(editor, [](juce::Component& c) { return c.getName() == "menu"; });
 }
 
 juce::StringArray menuItems(juce::Component& menu)
@@ -45,13 +50,13 @@ protected:
     // Presses the logo, then chooses the menu item `steps` down with the keyboard (0: dismiss).
     void choose(DelayEditor& e, int steps)
     {
-        e.getLogoButton().mouseDown(ui::mouseEvent(e.getLogoButton(), {60, 40}));
+        e.getLogoButton().mouseDown(syntheticMouseEvent(e.getLogoButton(), {60, 40}));
         auto* menu = findMenu(e);
         ASSERT_NE(menu, nullptr) << "the menu opens inside the editor";
         for (int i = 0; i < steps; ++i)
             menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
         menu->keyPressed(juce::KeyPress(steps > 0 ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
-        ui::pumpMessages();
+        pumpMessages();
         EXPECT_EQ(findMenu(e), nullptr) << "the menu has closed";
     }
 };
@@ -61,7 +66,7 @@ TEST_F(LogoMenu, OpensUnderTheLogoWithItsItemsInOrder)
 {
     auto& e = openOnScreen();
     e.getLogoButton().mouseDown(
-        ui::mouseEvent(e.getLogoButton(), {60, 40}, juce::ModifierKeys::rightButtonModifier));
+        syntheticMouseEvent(e.getLogoButton(), {60, 40}, juce::ModifierKeys::rightButtonModifier));
     auto* menu = findMenu(e);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getParentComponent(), &e) << "a child of the editor, not a desktop window";
@@ -70,7 +75,7 @@ TEST_F(LogoMenu, OpensUnderTheLogoWithItsItemsInOrder)
               juce::StringArray({"Settings...", "", "Reset all parameters", "", "About VESK..."}));
     EXPECT_GE(menu->getY(), 92) << "below the logo";
     juce::PopupMenu::dismissAllActiveMenus();
-    ui::pumpMessages();
+    pumpMessages();
 }
 
 TEST_F(LogoMenu, DismissingChangesNothing)
@@ -86,8 +91,8 @@ TEST_F(LogoMenu, DismissingChangesNothing)
 TEST_F(LogoMenu, SettingsShowsTheSettingsPanelRefreshedFromTheProcessor)
 {
     auto& e = openOnScreen();
-    processor.uiScale = 1.5f; // changed since the editor was made
-    processor.showTooltips = false;
+    processor.machineSettings.uiScale = 1.5f; // changed since the editor was made
+    processor.machineSettings.showTooltips = false;
     choose(e, 1);
     auto& panel = e.getSettingsPanel();
     EXPECT_TRUE(panel.isVisible());
@@ -107,7 +112,7 @@ TEST_F(LogoMenu, AboutShowsOnlyTheAboutPanel)
     choose(e, 3);
     EXPECT_TRUE(e.getAboutPanel().isVisible());
     EXPECT_FALSE(e.getSettingsPanel().isVisible());
-    ui::click(e.getAboutPanel(), {5, 5}); // the darkened margin
+    click(e.getAboutPanel(), {5, 5}); // the darkened margin
     EXPECT_FALSE(e.getAboutPanel().isVisible());
 }
 

@@ -1,5 +1,10 @@
 // The fixed layout: every child at its design position, the whole editor scaled as one.
-#include "support/EditorFixture.h"
+#include "EditorFixture.h"
+
+using namespace vesk::engine;
+using namespace vesk::gui;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -14,7 +19,7 @@ TEST_F(EditorLayout, ChildrenKeepTheirDesignPositionsAtEveryScale)
 {
     for (const float scale : {1.0f, 1.5f, 0.75f})
     {
-        processor.uiScale = scale;
+        processor.machineSettings.uiScale = scale;
         auto& e = open();
         SCOPED_TRACE(scale);
         EXPECT_EQ(e.getWidth(), 960);
@@ -35,11 +40,11 @@ TEST_F(EditorLayout, ChildrenKeepTheirDesignPositionsAtEveryScale)
 
 TEST_F(EditorLayout, ScaleFromTheSettingsIsClampedAndReappliedAtOnce)
 {
-    processor.uiScale = 3.0f;
+    processor.machineSettings.uiScale = 3.0f;
     auto& e = open();
     EXPECT_EQ(e.getBoundsInParent().getWidth(), 1920);
 
-    processor.uiScale = 1.3f;
+    processor.machineSettings.uiScale = 1.3f;
     e.applyMachineSettings();
     EXPECT_EQ(e.getBoundsInParent(), juce::Rectangle<int>(0, 0, 1248, 832));
     EXPECT_EQ(e.getWidth(), 960);

@@ -1,11 +1,13 @@
 // The drawing kit's pure parts: colour ramp, text formats, meter counts, alpha and brightness
 // bytes, particle strength and the glow ramps.
 #include "look/DrawingKit.h"
-#include "look/KnobLook.h"
+#include "look/Look.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+using namespace vesk::gui;
 
 TEST(HeatColour, StopsAndClamping)
 {
@@ -19,9 +21,8 @@ TEST(HeatColour, StopsAndClamping)
         {std::numeric_limits<float>::quiet_NaN(), 0xffffe2e4},
     };
     for (const auto& [x, argb] : cases)
-        EXPECT_EQ(suite::heatColour(x).getARGB(), argb) << x;
-    EXPECT_EQ(suite::heatColour(0.21f),
-              juce::Colour(0xff4a0208).interpolatedWith(juce::Colour(0xffc20812), 0.5f));
+        EXPECT_EQ(heatColour(x).getARGB(), argb) << x;
+    EXPECT_EQ(heatColour(0.21f), juce::Colour(0xff4a0208).interpolatedWith(juce::Colour(0xffc20812), 0.5f));
 }
 
 TEST(FormatHz, HertzBelowAThousandThenKilohertz)
@@ -32,7 +33,7 @@ TEST(FormatHz, HertzBelowAThousandThenKilohertz)
         {7000.0f, "7.00 kHz"}, {20.5f, "20 Hz"},
     };
     for (const auto& [hz, text] : cases)
-        EXPECT_EQ(suite::formatHz(hz), text) << hz;
+        EXPECT_EQ(formatHz(hz), text) << hz;
 }
 
 TEST(Meter, LitSegmentsSpanMinus48To0Decibels)
@@ -40,7 +41,7 @@ TEST(Meter, LitSegmentsSpanMinus48To0Decibels)
     const std::pair<float, int> cases[] = {{1.0f, 28},  {2.0f, 28}, {0.5f, 24}, {0.1f, 16},
                                            {0.001f, 0}, {0.0f, 0},  {-1.0f, 0}};
     for (const auto& [level, lit] : cases)
-        EXPECT_EQ(suite::meterLitSegments(level), lit) << level;
+        EXPECT_EQ(meterLitSegments(level), lit) << level;
 }
 
 TEST(Colours, AlphaAndBrightnessBytes)
@@ -50,9 +51,9 @@ TEST(Colours, AlphaAndBrightnessBytes)
     for (const auto& [fraction, byte] : alphas)
         EXPECT_EQ(juce::Colours::black.withAlpha(fraction).getAlpha(), byte) << fraction;
 
-    EXPECT_EQ(suite::dimColour.brighter(0.3f).getARGB(), 0xff828385u);
-    EXPECT_EQ(suite::dimColour.brighter(0.4f).getARGB(), 0xff8b8c8eu);
-    EXPECT_EQ(suite::dimColour.brighter(0.5f).getARGB(), 0xff939395u);
+    EXPECT_EQ(dimColour.brighter(0.3f).getARGB(), 0xff828385u);
+    EXPECT_EQ(dimColour.brighter(0.4f).getARGB(), 0xff8b8c8eu);
+    EXPECT_EQ(dimColour.brighter(0.5f).getARGB(), 0xff939395u);
     EXPECT_EQ(juce::Colour(0xff222226).brighter(0.15f).getARGB(), 0xff3e3e42u);
     EXPECT_EQ(juce::Colour(0xff131315).brighter(0.1f).getARGB(), 0xff28282au);
     EXPECT_EQ(juce::Colour(0xff222226).darker(0.25f).getARGB(), 0xff1b1b1eu);
@@ -61,21 +62,21 @@ TEST(Colours, AlphaAndBrightnessBytes)
 
 TEST(Glows, BackgroundVeinsBreatheAndGrowWithTheGlow)
 {
-    EXPECT_FLOAT_EQ(suite::veinsOpacity(0.0f, 0.0), 0.1f);
-    EXPECT_FLOAT_EQ(suite::veinsOpacity(0.0f, 12.3), 0.1f);
+    EXPECT_FLOAT_EQ(veinsOpacity(0.0f, 0.0), 0.1f);
+    EXPECT_FLOAT_EQ(veinsOpacity(0.0f, 12.3), 0.1f);
     for (double t = 0.0; t < 8.0; t += 0.05)
     {
-        const float v = suite::veinsOpacity(1.0f, t);
+        const float v = veinsOpacity(1.0f, t);
         ASSERT_GE(v, 0.604f - 1e-4f) << t;
         ASSERT_LE(v, 0.82f + 1e-4f) << t;
     }
-    EXPECT_FLOAT_EQ(suite::smoothStep(0.0f) * 0.55f + 0.18f, 0.18f);
-    EXPECT_FLOAT_EQ(suite::smoothStep(1.0f) * 0.55f + 0.18f, 0.73f);
+    EXPECT_FLOAT_EQ(smoothStep(0.0f) * 0.55f + 0.18f, 0.18f);
+    EXPECT_FLOAT_EQ(smoothStep(1.0f) * 0.55f + 0.18f, 0.73f);
 }
 
 TEST(Particles, FadeInOverTheFirst15PercentThenOut)
 {
-    auto strength = [](float life) { return suite::particleStrength({0, 0, 0, 0, life, 2.0f, 1.0f}); };
+    auto strength = [](float life) { return particleStrength({0, 0, 0, 0, life, 2.0f, 1.0f}); };
     EXPECT_FLOAT_EQ(strength(2.0f), 0.0f) << "invisible at birth";
     EXPECT_NEAR(strength(1.7f), 0.85f, 1e-5f);
     EXPECT_FLOAT_EQ(strength(1.0f), 0.5f);
@@ -85,20 +86,20 @@ TEST(Particles, FadeInOverTheFirst15PercentThenOut)
 
 TEST(KnobLook, ProportionsAndArcIntensity)
 {
-    const auto big = suite::Look::proportions(120.0f, 120.0f, true);
+    const auto big = Look::proportions(120.0f, 120.0f, true);
     EXPECT_NEAR(big.radius, 49.107f, 1e-3f);
     EXPECT_NEAR(big.trackRadius, 53.036f, 1e-3f);
     EXPECT_NEAR(2.0f * big.radius / 512.0f, 0.1918f, 1e-4f);
 
-    const auto small = suite::Look::proportions(56.0f, 56.0f, false);
+    const auto small = Look::proportions(56.0f, 56.0f, false);
     EXPECT_FLOAT_EQ(small.radius, 20.0f);
     EXPECT_FLOAT_EQ(small.trackRadius, 24.0f);
     EXPECT_FLOAT_EQ(small.pointerStart * small.radius, 2.4f);
     EXPECT_FLOAT_EQ(small.pointerEnd * small.radius, 9.2f);
 
-    EXPECT_FLOAT_EQ(suite::Look::intensity(0.7f, 0.0f), 0.7f);
-    EXPECT_FLOAT_EQ(suite::Look::intensity(0.25f, 0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(suite::Look::intensity(1.0f, 0.5f), 1.0f);
-    EXPECT_FLOAT_EQ(suite::Look::intensity(0.0f, 1.0f), 1.0f);
-    EXPECT_EQ(suite::heatColour(1.0f).withAlpha(1.0f * 0.16f + 0.16f).getAlpha(), 82) << "full arc glow";
+    EXPECT_FLOAT_EQ(Look::intensity(0.7f, 0.0f), 0.7f);
+    EXPECT_FLOAT_EQ(Look::intensity(0.25f, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(Look::intensity(1.0f, 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(Look::intensity(0.0f, 1.0f), 1.0f);
+    EXPECT_EQ(heatColour(1.0f).withAlpha(1.0f * 0.16f + 0.16f).getAlpha(), 82) << "full arc glow";
 }

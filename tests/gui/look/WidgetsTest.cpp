@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace vesk::engine;
+using namespace vesk::gui;
+
 namespace
 {
 juce::Image render(juce::Component& c)
@@ -48,7 +51,7 @@ juce::MouseEvent mouseAt(juce::Component& c, float x, float y)
 
 TEST(Plaque, HitGridSpansTheWholeWidth)
 {
-    suite::Plaque plaque;
+    Plaque plaque;
     plaque.items = {"SYNC", "PING-PONG"};
     plaque.setSize(240, 32);
     const std::pair<float, int> cases[] = {{0.0f, 0},   {119.9f, 0}, {120.0f, 1},
@@ -56,14 +59,14 @@ TEST(Plaque, HitGridSpansTheWholeWidth)
     for (const auto& [x, index] : cases)
         EXPECT_EQ(plaque.segmentAt(x), index) << x;
 
-    suite::Plaque empty;
+    Plaque empty;
     empty.setSize(100, 20);
     EXPECT_EQ(empty.segmentAt(80.0f), 0);
 }
 
 TEST(Plaque, DividerBetweenUnlitSegmentsAndALitBody)
 {
-    suite::Plaque plaque;
+    Plaque plaque;
     plaque.items = {"SYNC", "PING-PONG"};
     plaque.setSize(240, 32);
 
@@ -83,7 +86,7 @@ TEST(Plaque, DividerBetweenUnlitSegmentsAndALitBody)
 
 TEST(Plaque, PressesReportTheSegmentAndNeverToggleAnything)
 {
-    suite::Plaque plaque;
+    Plaque plaque;
     plaque.items = {"SYNC", "PING-PONG"};
     plaque.setSize(240, 32);
     std::vector<int> pressed;
@@ -96,26 +99,26 @@ TEST(Plaque, PressesReportTheSegmentAndNeverToggleAnything)
 
 TEST(PanelLook, ToggleThumbSitsLeftWhenOffAndRightWhenOn)
 {
-    veskui::PanelLook look;
+    PanelLook look;
     juce::ToggleButton toggle("Show tooltips");
     toggle.setLookAndFeel(&look);
     toggle.setSize(300, 34);
 
     const auto off = render(toggle);
-    EXPECT_EQ(off.getPixelAt(267, 17), suite::midColour);
+    EXPECT_EQ(off.getPixelAt(267, 17), midColour);
     EXPECT_EQ(off.getPixelAt(285, 17), juce::Colour(0xff26262a));
 
     toggle.setToggleState(true, juce::dontSendNotification);
     const auto on = render(toggle);
     EXPECT_EQ(on.getPixelAt(285, 17), juce::Colours::white);
-    EXPECT_NEAR(on.getPixelAt(267, 17).getRed(), suite::accentColour.getRed(), 3) << "accent track";
+    EXPECT_NEAR(on.getPixelAt(267, 17).getRed(), accentColour.getRed(), 3) << "accent track";
     EXPECT_NEAR(on.getPixelAt(267, 17).getAlpha(), 230, 1);
     toggle.setLookAndFeel(nullptr);
 }
 
 TEST(PanelLook, ButtonBodyHoverDownAndDisabled)
 {
-    veskui::PanelLook look;
+    PanelLook look;
     juce::TextButton button;
     button.setLookAndFeel(&look);
     button.setSize(110, 28);
@@ -139,7 +142,7 @@ TEST(PanelLook, ButtonBodyHoverDownAndDisabled)
 
 TEST(PanelLook, PopupMenuItemSizesAndBorder)
 {
-    veskui::PanelLook look;
+    PanelLook look;
     int w = 0, h = 0;
     look.getIdealPopupMenuItemSize({}, true, 20, w, h);
     EXPECT_EQ(w, 10);
@@ -147,7 +150,7 @@ TEST(PanelLook, PopupMenuItemSizesAndBorder)
 
     look.getIdealPopupMenuItemSize("Settings...", false, 20, w, h);
     EXPECT_EQ(h, 32);
-    EXPECT_EQ(w, static_cast<int>(suite::textWidth(suite::makeFont(13.0f, true, 0.1f), "Settings...")) + 64);
+    EXPECT_EQ(w, static_cast<int>(textWidth(makeFont(13.0f, true, 0.1f), "Settings...")) + 64);
     EXPECT_EQ(look.getPopupMenuBorderSize(), 6);
     EXPECT_EQ(look.findColour(juce::PopupMenu::backgroundColourId).getARGB(), 0xf2111113u);
     EXPECT_EQ(look.findColour(juce::TooltipWindow::backgroundColourId).getARGB(), 0xf0101012u);
@@ -155,15 +158,15 @@ TEST(PanelLook, PopupMenuItemSizesAndBorder)
 
 TEST(PanelLook, HighlightedItemHasAMarkerBarAndInactiveOnesStayDim)
 {
-    veskui::PanelLook look;
+    PanelLook look;
     juce::Image image(juce::Image::ARGB, 200, 32, true);
     {
         juce::Graphics g(image);
         look.drawPopupMenuItem(g, {0, 0, 200, 32}, false, true, true, true, false, "Settings...", "Ctrl+S",
                                nullptr, nullptr);
     }
-    EXPECT_EQ(image.getPixelAt(7, 16), suite::accentColour) << "marker bar 3 x 18 at r top + 6";
-    EXPECT_NE(image.getPixelAt(7, 5), suite::accentColour) << "the bar starts 6 below the item's top";
+    EXPECT_EQ(image.getPixelAt(7, 16), accentColour) << "marker bar 3 x 18 at r top + 6";
+    EXPECT_NE(image.getPixelAt(7, 5), accentColour) << "the bar starts 6 below the item's top";
     EXPECT_LT(image.getPixelAt(190, 16).getAlpha(), 40) << "no shortcut text drawn";
 
     juce::Image inactive(juce::Image::ARGB, 200, 32, true);
@@ -202,11 +205,11 @@ TEST(DrawingKit, AnInvalidImageDrawsNothing)
     juce::Graphics g(image);
     for (bool copies : {true, false})
     {
-        suite::setLiteralDrawing(!copies);
-        suite::drawImage(g, juce::Image(), juce::AffineTransform::scale(0.1f).rotated(0.5f));
-        suite::drawImage(g, juce::Image(), {0, 0, 64, 64}, juce::RectanglePlacement::centred);
+        setLiteralDrawing(!copies);
+        drawImage(g, juce::Image(), juce::AffineTransform::scale(0.1f).rotated(0.5f));
+        drawImage(g, juce::Image(), {0, 0, 64, 64}, juce::RectanglePlacement::centred);
     }
-    suite::setLiteralDrawing(false);
+    setLiteralDrawing(false);
     for (int y = 0; y < 64; y += 4)
         for (int x = 0; x < 64; x += 4)
             ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0);
@@ -218,7 +221,7 @@ TEST(DrawingKit, SectionGlowAndTitleUnderline)
     {
         juce::Graphics g(image);
         g.fillAll(juce::Colours::black);
-        suite::drawSection(g, {20, 40, 300, 200}, "TAPE", 1.0f);
+        drawSection(g, {20, 40, 300, 200}, "TAPE", 1.0f);
     }
     const auto inner = image.getPixelAt(150, 42); // on the inner glow ring at y 42.5
     EXPECT_GT(inner.getRed(), inner.getGreen() + 20) << "red inner glow at full glow";
@@ -228,7 +231,7 @@ TEST(DrawingKit, SectionGlowAndTitleUnderline)
     {
         juce::Graphics g(plain);
         g.fillAll(juce::Colours::black);
-        suite::drawSection(g, {20, 40, 300, 200}, {}, 0.2f);
+        drawSection(g, {20, 40, 300, 200}, {}, 0.2f);
     }
     EXPECT_LT(plain.getPixelAt(23, 34).getRed(), 10) << "no title, no underline";
     EXPECT_LT(plain.getPixelAt(150, 42).getRed() - plain.getPixelAt(150, 42).getGreen(), 6)

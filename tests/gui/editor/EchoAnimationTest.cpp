@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vesk::gui;
+
 namespace
 {
 constexpr float tick = 0.025f;

@@ -1,7 +1,12 @@
 // The controls as a user works them: knobs dragged and reset, the two switches, and the TIME knob
 // following `sync` however it changes.
-#include "support/EditorFixture.h"
-#include "support/UiDriver.h"
+#include "EditorFixture.h"
+#include "UiDriver.h"
+
+using namespace vesk::engine;
+using namespace vesk::gui;
+using namespace vesk::test;
+using namespace vesk::tools;
 
 namespace
 {
@@ -40,14 +45,14 @@ TEST_F(EditorControls, DraggingAKnobUpRaisesItsParameterAndDoubleClickOrAltClick
         auto& slider = e.getKnobSlider(c.knob);
         const auto before = plain(c.id);
         const auto centre = centreOf(slider);
-        ui::drag(slider, centre, centre.translated(0.0f, juce::String(c.id) == "width" ? 60.0f : -60.0f));
+        drag(slider, centre, centre.translated(0.0f, juce::String(c.id) == "width" ? 60.0f : -60.0f));
         EXPECT_NE(plain(c.id), before) << c.id;
 
-        slider.mouseDoubleClick(ui::mouseEvent(slider, centre, {}, 2));
+        slider.mouseDoubleClick(syntheticMouseEvent(slider, centre, {}, 2));
         EXPECT_NEAR(plain(c.id), c.defaultValue, 1e-3f) << c.id;
 
-        ui::drag(slider, centre, centre.translated(0.0f, -30.0f));
-        ui::click(slider, centre, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+        drag(slider, centre, centre.translated(0.0f, -30.0f));
+        click(slider, centre, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
         EXPECT_NEAR(plain(c.id), c.defaultValue, 1e-3f) << c.id << " (Alt-click)";
     }
 }
@@ -60,18 +65,18 @@ TEST_F(EditorControls, TimeKnobStepsThroughNoteValuesInSyncAndMillisecondsOtherw
     EXPECT_DOUBLE_EQ(time.getMaximum(), 11.0);
     EXPECT_DOUBLE_EQ(time.getInterval(), 1.0);
 
-    ui::drag(time, centreOf(time), centreOf(time).translated(0.0f, -80.0f));
+    drag(time, centreOf(time), centreOf(time).translated(0.0f, -80.0f));
     EXPECT_GT(plain("time"), 6.0f);
-    time.mouseDoubleClick(ui::mouseEvent(time, centreOf(time), {}, 2));
+    time.mouseDoubleClick(syntheticMouseEvent(time, centreOf(time), {}, 2));
     EXPECT_EQ(plain("time"), 6.0f) << "back to 1/8D";
 
-    ui::click(e.getPlaque(), {20.0f, 16.0f}); // SYNC off
+    click(e.getPlaque(), {20.0f, 16.0f}); // SYNC off
     EXPECT_FALSE(e.isTimeKnobInSyncMode());
     EXPECT_DOUBLE_EQ(time.getMaximum(), 2000.0);
     EXPECT_NEAR(time.getValue(), 300.0, 1e-3);
-    ui::drag(time, centreOf(time), centreOf(time).translated(0.0f, -40.0f));
+    drag(time, centreOf(time), centreOf(time).translated(0.0f, -40.0f));
     EXPECT_GT(plain("timems"), 300.0f);
-    time.mouseDoubleClick(ui::mouseEvent(time, centreOf(time), {}, 2));
+    time.mouseDoubleClick(syntheticMouseEvent(time, centreOf(time), {}, 2));
     EXPECT_NEAR(plain("timems"), 300.0f, 1e-3f);
 }
 
@@ -81,13 +86,13 @@ TEST_F(EditorControls, SyncPressIsOneGestureAndRebindsAtOnceWhilePingPongLeavesT
     GestureCounter sync(*processor.parameters.getParameter("sync"));
     GestureCounter pingPong(*processor.parameters.getParameter("pingpong"));
 
-    ui::click(e.getPlaque(), {200.0f, 16.0f}); // PING-PONG
+    click(e.getPlaque(), {200.0f, 16.0f}); // PING-PONG
     EXPECT_EQ(plain("pingpong"), 1.0f);
     EXPECT_EQ(pingPong.begins, 1);
     EXPECT_EQ(pingPong.ends, 1);
     EXPECT_TRUE(e.isTimeKnobInSyncMode());
 
-    ui::click(e.getPlaque(), {20.0f, 16.0f}); // SYNC
+    click(e.getPlaque(), {20.0f, 16.0f}); // SYNC
     EXPECT_EQ(plain("sync"), 0.0f);
     EXPECT_EQ(sync.begins, 1);
     EXPECT_EQ(sync.ends, 1);
@@ -95,7 +100,7 @@ TEST_F(EditorControls, SyncPressIsOneGestureAndRebindsAtOnceWhilePingPongLeavesT
     EXPECT_FALSE(e.isTimeKnobInSyncMode()) << "without waiting for the timer";
 
     e.getPlaque().mouseDown(
-        ui::mouseEvent(e.getPlaque(), {20.0f, 16.0f}, juce::ModifierKeys::rightButtonModifier));
+        syntheticMouseEvent(e.getPlaque(), {20.0f, 16.0f}, juce::ModifierKeys::rightButtonModifier));
     EXPECT_EQ(plain("sync"), 1.0f) << "every mouse button presses";
 }
 

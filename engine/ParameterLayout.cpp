@@ -1,0 +1,68 @@
+#include "engine/ParameterLayout.h"
+
+#include <cmath>
+
+namespace vesk::engine
+{
+namespace
+{
+using Kind = ParameterSpec::Kind;
+using Ids = ParameterIds;
+
+// The centre ratios are float constants and the skews are computed in single precision, so the
+// stored factors match across builds.
+const std::array<ParameterSpec, 13> table{{
+    {Ids::sync, "Sync", Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f, ""},
+    {Ids::time, "Time (sync)", Kind::noteValue, 0.0f, 11.0f, 0.0f, 6.0f, ""},
+    {Ids::timems, "Time (ms)", Kind::continuous, 1.0f, 2000.0f, 299.0f / 1999.0f, 300.0f, "ms"},
+    {Ids::offset, "Offset", Kind::continuous, -50.0f, 50.0f, 0.0f, 0.0f, "%"},
+    {Ids::feedback, "Feedback", Kind::continuous, 0.0f, 100.0f, 0.0f, 40.0f, "%"},
+    {Ids::mix, "Mix", Kind::continuous, 0.0f, 100.0f, 0.0f, 30.0f, "%"},
+    {Ids::pingpong, "Ping-Pong", Kind::toggle, 0.0f, 1.0f, 0.0f, 0.0f, ""},
+    {Ids::lowcut, "Low Cut", Kind::continuous, 20.0f, 2000.0f, 180.0f / 1980.0f, 120.0f, "Hz"},
+    {Ids::highcut, "High Cut", Kind::continuous, 1000.0f, 20000.0f, 5000.0f / 19000.0f, 7000.0f, "Hz"},
+    {Ids::drive, "Drive", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%"},
+    {Ids::mod, "Mod", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%"},
+    {Ids::duck, "Duck", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%"},
+    {Ids::width, "Width", Kind::continuous, 0.0f, 100.0f, 0.0f, 100.0f, "%"},
+}};
+
+std::unique_ptr<juce::RangedAudioParameter> makeParameter(const ParameterSpec& p)
+{
+    const juce::ParameterID id{p.id, parameterVersionHint};
+    switch (p.kind)
+    {
+    case Kind::toggle:
+        return std::make_unique<juce::AudioParameterBool>(id, p.name, p.defaultValue > 0.5f,
+                                                          juce::AudioParameterBoolAttributes());
+    case Kind::noteValue:
+        return std::make_unique<juce::AudioParameterChoice>(
+            id, p.name, noteValueChoices(), defaultNoteValueIndex, juce::AudioParameterChoiceAttributes());
+    case Kind::continuous:
+        break;
+    }
+    return std::make_unique<juce::AudioParameterFloat>(
+        id, p.name, p.range(), p.defaultValue, juce::AudioParameterFloatAttributes().withLabel(p.label));
+}
+} // namespace
+
+juce::NormalisableRange<float> ParameterSpec::range() const
+{
+    // A centre value sits at the middle of the travel.
+    const float skew = centreRatio > 0.0f ? std::log(0.5f) / std::log(centreRatio) : 1.0f;
+    return {start, end, 0.0f, skew, false};
+}
+
+const std::array<ParameterSpec, 13>& parameterTable()
+{
+    return table;
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (const auto& spec : table)
+        layout.add(makeParameter(spec));
+    return layout;
+}
+} // namespace vesk::engine
