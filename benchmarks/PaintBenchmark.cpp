@@ -29,7 +29,8 @@ void Paint(benchmark::State& state)
     auto& delayEditor = *editor;
     delayEditor.stopTimer();
 
-    juce::Image frame(juce::Image::ARGB, juce::roundToInt(960 * scale), juce::roundToInt(640 * scale), true);
+    // Opaque, like the window's back buffer.
+    juce::Image frame(juce::Image::RGB, juce::roundToInt(960 * scale), juce::roundToInt(640 * scale), true);
     int tick = 0;
     auto advance = [&]
     {
@@ -42,6 +43,7 @@ void Paint(benchmark::State& state)
         const float level = 0.4f + 0.3f * std::sin(static_cast<float>(tick) * 0.3f);
         for (auto* peaks : {processor.inputPeaks, processor.outputPeaks})
             peaks[0] = peaks[1] = level;
+        ++processor.blocksProcessed;
         delayEditor.advanceAnimation(0.025f);
         ++tick;
     };

@@ -2,6 +2,7 @@
 
 #include "editor/EditorLayout.h"
 #include "engine/DelayProcessor.h"
+#include "look/DevicePixelCache.h"
 
 namespace vesk::gui
 {
@@ -46,10 +47,33 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     : juce::AudioProcessorEditor(owner), delayProcessor(owner), settingsPanel(owner)
 {
     setLookAndFeel(&panelLook);
+    setOpaque(true);
+
+    // The live parts lie under the knobs and the plaque, each painted into a cache of its own.
+    for (juce::Component* part :
+         {static_cast<juce::Component*>(&inputMeterView), static_cast<juce::Component*>(&outputMeterView),
+          static_cast<juce::Component*>(&echoDisplay), static_cast<juce::Component*>(&tapeDiagram),
+          static_cast<juce::Component*>(&filterCurve)})
+    {
+        addAndMakeVisible(*part);
+        DevicePixelCache::attach(*part);
+    }
+    DevicePixelCache::attach(echoDisplay.getInfoBox());
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        const auto& row = knobTable[i];
+        const auto style =
+            row.big ? ValueReadout::Style::big
+                    : (juce::String(row.paramId) == engine::ParameterIds::mix ? ValueReadout::Style::mixLine
+                                                                              : ValueReadout::Style::caption);
+        readouts[i] =
+            std::make_unique<ValueReadout>(style, juce::Point<float>(row.centreX, row.centreY), row.radius);
+        addAndMakeVisible(*readouts[i]);
+        DevicePixelCache::attach(*readouts[i]);
+    }
 
     for (size_t i = 0; i < knobs.size(); ++i)
         setUpKnob(i);
-    knobs[0].slider.onValueChange = [this] { repaint(); };
     attachTimeKnob();
 
     plaque.items = {"SYNC", "PING-PONG"};
@@ -59,6 +83,7 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
                       "PING-PONG: echoes bounce left and right");
     plaque.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     addAndMakeVisible(plaque);
+    DevicePixelCache::attach(plaque);
 
     logoButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     logoButton.setTooltip("Menu: settings, reset and about");
@@ -77,6 +102,8 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
 
     setResizable(false, false);
     applyMachineSettings();
+    followPublishedTimes();
+    refreshViews();
     startTimer(25);
 }
 
@@ -107,6 +134,8 @@ void DelayEditor::setUpKnob(size_t index)
     slider.setTooltip(row.tooltip);
     slider.getProperties().set("big", row.big);
     addAndMakeVisible(slider);
+    DevicePixelCache::attach(slider);
+    slider.onValueChange = [this] { refreshReadouts(); };
 
     if (index == 0)
         return; // TIME is bound by attachTimeKnob
@@ -120,7 +149,6 @@ void DelayEditor::setUpKnob(size_t index)
         if (knob.paramId == engine::ParameterIds::offset)
             slider.getProperties().set("origin", 0.5);
     }
-    slider.onValueChange = [this] { repaint(); };
 }
 
 void DelayEditor::attachTimeKnob()
@@ -139,7 +167,7 @@ void DelayEditor::attachTimeKnob()
         knob.slider.setDoubleClickReturnValue(true, defaultValueOf(*parameter),
                                               juce::ModifierKeys::altModifier);
     }
-    repaint();
+    refreshReadouts();
 }
 
 bool DelayEditor::isSwitchOn(int segment) const
@@ -158,7 +186,7 @@ void DelayEditor::toggleSwitch(int segment)
     }
     if (segment == 0)
         attachTimeKnob(); // at once, without waiting for the timer
-    repaint();
+    refreshViews();
 }
 
 void DelayEditor::parentHierarchyChanged()

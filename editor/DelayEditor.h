@@ -1,6 +1,13 @@
 #pragma once
 
 #include "editor/EchoAnimation.h"
+#include "editor/EchoDisplay.h"
+#include "editor/EditorBackdrop.h"
+#include "editor/EditorTooltips.h"
+#include "editor/FilterCurve.h"
+#include "editor/LevelMeter.h"
+#include "editor/TapeDiagram.h"
+#include "editor/ValueReadout.h"
 #include "look/Look.h"
 #include "look/PanelLook.h"
 #include "look/Plaque.h"
@@ -21,7 +28,9 @@ class DelayProcessor;
 namespace vesk::gui
 {
 // The plug-in window: ten knobs, the SYNC / PING-PONG plaque, the logo menu with its panels, and
-// everything else painted over the stone from the engine's live state, 40 times a second.
+// the live parts (meters, echo display, diagrams, value texts) as components of their own over
+// a backdrop that changes only with the glow. A 40 Hz timer follows the engine; each part
+// repaints only when what it shows changed, so an idle editor costs next to nothing.
 class DelayEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
@@ -62,10 +71,14 @@ public:
     void resized() override;
     void timerCallback() override;
 
-    // One timer tick's work after the renderer check: sync watch, echo animation, meters, repaint.
+    // The host's scale (HiDPI); the window's scale is this times the user's window size.
+    void setScaleFactor(float newScale) override;
+
+    // One timer tick's work after the renderer check: sync watch, echo animation, meters, and a
+    // repaint of what changed.
     void advanceAnimation(float dt);
 
-    // Reapplies the processor's machine settings: scale, size and tooltip delay.
+    // Reapplies the processor's machine settings: scale, size and tooltips.
     void applyMachineSettings();
 
     juce::String knobValueText(const Knob& knob) const;
@@ -81,6 +94,14 @@ public:
     const float* getInputMeter() const { return inputMeter; }
     const float* getOutputMeter() const { return outputMeter; }
     bool isTimeKnobInSyncMode() const { return syncShown; }
+    EditorTooltips& getTooltipWindow() { return tooltipWindow; }
+    LevelMeter& getInputMeterView() { return inputMeterView; }
+    EchoDisplay& getEchoDisplay() { return echoDisplay; }
+
+    // The delay and tempo the readouts show: what the engine published while blocks flow, and
+    // otherwise what the parameters give at the last known tempo.
+    float shownDelayMs() const { return delayMsShown; }
+    float shownBpm() const { return bpmShown; }
 
 private:
     void setUpKnob(size_t index);
@@ -96,13 +117,16 @@ private:
     void showPanel(OverlayPanel& panel);
     void hidePanels();
 
-    // Painting.
-    void paintEchoScreen(juce::Graphics& g) const;
-    void paintTapeDisplay(juce::Graphics& g, juce::Rectangle<float> area) const;
-    void drawTap(juce::Graphics& g, juce::Rectangle<float> area, float span, float midY, float time,
-                 float level, bool lower) const;
-    void paintFilterDisplay(juce::Graphics& g, juce::Rectangle<float> area) const;
-    void paintKnobCaptions(juce::Graphics& g) const;
+    // Painting: the parts of the window that the editor draws itself.
+    void paintDecorations(juce::Graphics& g) const;
+    void paintGlowingParts(juce::Graphics& g) const;
+    void paintLiterally(juce::Graphics& g) const;
+
+    // What the tick hands on to the parts, each of which repaints only on a change.
+    void followPublishedTimes();
+    void refreshViews();
+    void refreshReadouts();
+    void applyScale();
 
     float value(const char* paramId) const;
     EchoAnimation::Inputs echoInputs() const;
@@ -110,7 +134,7 @@ private:
     engine::DelayProcessor& delayProcessor;
     Look knobLook;
     PanelLook panelLook;
-    juce::TooltipWindow tooltipWindow{this, 700};
+    EditorTooltips tooltipWindow{this};
     LogoButton logoButton;
     SettingsPanel settingsPanel;
     AboutPanel aboutPanel;
@@ -121,6 +145,19 @@ private:
     float outputMeter[2]{};
     bool syncShown = true;
     bool rendererChosen = false;
+
+    EditorBackdrop backdrop{[this](juce::Graphics& g) { paintDecorations(g); }};
+    LevelMeter inputMeterView{"IN"}, outputMeterView{"OUT"};
+    EchoDisplay echoDisplay{echo};
+    TapeDiagram tapeDiagram;
+    FilterCurve filterCurve;
+    std::array<std::unique_ptr<ValueReadout>, numKnobs> readouts;
+
+    float hostScale = 1.0f;
+    juce::uint8 logoGlowShown = 0, sectionGlowShown = 0;
+    int lastBlockCount = -1;
+    int ticksWithoutBlocks = 0;
+    float delayMsShown = 0.0f, bpmShown = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DelayEditor)
 };

@@ -1,10 +1,7 @@
-// DelayEditor: the echo display across the middle of the window.
-#include "editor/DelayEditor.h"
+#include "editor/EchoDisplay.h"
 
 #include "BinaryData.h"
 #include "editor/EditorLayout.h"
-#include "editor/Readouts.h"
-#include "engine/DelayProcessor.h"
 #include "look/DrawingKit.h"
 
 #include <cmath>
@@ -25,24 +22,10 @@ juce::Colour withFraction(juce::Colour c, float alpha)
     return c.withAlpha(juce::jlimit(0.0f, 1.0f, alpha));
 }
 
-// The hall behind the echoes, at `opacity` over the black band.
-void paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float opacity)
+// The hall's brightness for a glow, as the renderer quantises the black over it.
+juce::uint8 bannerAlphaFor(float glow)
 {
-    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-    if (isLiteralDrawing())
-    {
-        g.setOpacity(opacity);
-        drawImageStretched(g, corridorImage(), s);
-        g.setOpacity(1.0f);
-        return;
-    }
-
-    // The opaque banner, then black over it, is the banner at that opacity over black: a plain
-    // copy and a flat fill cost less than blending every pixel of the image.
-    g.setOpacity(1.0f);
-    drawImageStretched(g, corridorImage(), s);
-    g.setColour(juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 1.0f - opacity)));
-    g.fillRect(s);
+    return juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 1.0f - (0.55f + 0.45f * glow))).getAlpha();
 }
 
 // Darker towards both ends of the band, clear between 12 % and 90 % of its width.
@@ -80,7 +63,96 @@ int repeatsShown(float fb)
 }
 } // namespace
 
-void DelayEditor::paintEchoScreen(juce::Graphics& g) const
+EchoDisplay::EchoDisplay(const EchoAnimation& animation) : echo(animation)
+{
+    setInterceptsMouseClicks(false, false);
+    setOpaque(true);
+    addAndMakeVisible(infoBox);
+    const auto& s = EditorLayout::screenArea;
+    setBounds(s.toNearestInt());
+    infoBox.setBounds((EchoInfoBox::boxArea().withHeight(55.0f) - s.getPosition()).toNearestInt());
+}
+
+bool EchoDisplay::isFlaring(const EchoAnimation& animation, const Scene& scene)
+{
+    // A spike brightens when its repeat becomes due and settles about two seconds later; until
+    // then its look changes from tick to tick.
+    constexpr float settledAfter = 2.2f;
+    const float age0 = static_cast<float>(animation.clock) - animation.onsetTime;
+    for (int n = repeatsShown(scene.feedback); n >= 0; --n)
+    {
+        const auto nf = static_cast<float>(n);
+        const float m = (n == 0 ? 1.0f : std::pow(scene.feedback, nf) * (0.65f * scene.mix + 0.35f)) *
+                        animation.echoAmplitude;
+        if (m >= 0.01f && age0 - nf * scene.delaySeconds < settledAfter)
+            return true;
+    }
+    return false;
+}
+
+void EchoDisplay::show(const Scene& next)
+{
+    const auto banner = bannerAlphaFor(echo.glow);
+    const bool sparks = !echo.particles.empty();
+    const bool flaring = isFlaring(echo, next);
+    const bool changed =
+        !(next == scene) || banner != bannerAlpha || sparks || sparksShown || flaring || flareShown;
+    scene = next;
+    bannerAlpha = banner;
+    sparksShown = sparks;
+    flareShown = flaring;
+    if (changed)
+        repaint();
+}
+
+void EchoDisplay::paint(juce::Graphics& g)
+{
+    // Drawn in design units.
+    g.addTransform(
+        juce::AffineTransform::translation(-static_cast<float>(getX()), -static_cast<float>(getY())));
+    paintEchoScreen(g);
+}
+
+void EchoDisplay::paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float opacity) const
+{
+    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
+    const auto& hall = corridorImage();
+    if (isLiteralDrawing() || !hall.isValid())
+    {
+        g.setOpacity(opacity);
+        drawImageStretched(g, hall, s);
+        g.setOpacity(1.0f);
+        return;
+    }
+
+    // The opaque banner with black over it is the banner at that opacity over black. It is kept
+    // darkened, on the device's pixels, for as long as the glow leaves its brightness alone.
+    const float device = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = juce::roundToInt(s.getWidth() * device),
+              height = juce::roundToInt(s.getHeight() * device);
+    const auto black = juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 1.0f - opacity)).getAlpha();
+    if (!shadedBanner.isValid() || shadedBanner.getWidth() != width || shadedBanner.getHeight() != height ||
+        black != shadedBannerAlpha)
+    {
+        shadedBanner = resampledCopy(hall, width, height).convertedToFormat(juce::Image::RGB);
+        shadedBanner.duplicateIfShared();
+        const juce::Image::BitmapData data(shadedBanner, juce::Image::BitmapData::readWrite);
+        const juce::uint32 keep = 256u - black;
+        for (int y = 0; y < data.height; ++y)
+        {
+            auto* p = data.getLinePointer(y);
+            for (int i = 0; i < data.width * data.pixelStride; ++i)
+                p[i] = static_cast<juce::uint8>((p[i] * keep) >> 8);
+        }
+        shadedBannerAlpha = black;
+    }
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed(shadedBanner,
+                           juce::AffineTransform::scale(1.0f / device).translated(s.getX(), s.getY()));
+    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
+}
+
+void EchoDisplay::paintEchoScreen(juce::Graphics& g) const
 {
     const auto& s = EditorLayout::screenArea;
     g.setColour(juce::Colours::black);
@@ -92,11 +164,11 @@ void DelayEditor::paintEchoScreen(juce::Graphics& g) const
 
         paintBanner(g, s, 0.55f + 0.45f * echo.glow);
 
-        const float fb = value(engine::ParameterIds::feedback) * 0.01f;
-        const float mixF = value(engine::ParameterIds::mix) * 0.01f;
-        const bool pingPong = value(engine::ParameterIds::pingpong) > 0.5f;
-        const float delay = juce::jmax(delayProcessor.displayDelayMs.load() * 0.001f, 0.02f);
-        const float beat = 60.0f / juce::jmax(delayProcessor.displayBpm.load(), 20.0f);
+        const float fb = scene.feedback;
+        const float mixF = scene.mix;
+        const bool pingPong = scene.pingPong;
+        const float delay = scene.delaySeconds;
+        const float beat = 60.0f / juce::jmax(scene.bpm, 20.0f);
 
         // Where the host's beats fall on the same time axis.
         for (int i = 1; i <= 64; ++i)
@@ -167,31 +239,6 @@ void DelayEditor::paintEchoScreen(juce::Graphics& g) const
         drawEchoParticles(g, echo.particles);
 
         paintVignette(g, s);
-
-        // The information box: delay and tempo.
-        const float bx = s.getX() + s.getWidth() - 196.0f, by = s.getY() + 26.0f;
-        const juce::Rectangle<float> box(bx, by, 176.0f, 52.0f);
-        g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(153)));
-        g.fillRoundedRectangle(box.translated(0.0f, 3.0f), 6.0f);
-        g.setGradientFill(juce::ColourGradient(juce::Colour(0xf0120607), 0.0f, by, juce::Colour(0xf0050202),
-                                               0.0f, by + 52.0f, false));
-        g.fillRoundedRectangle(box, 6.0f);
-        drawMetalOutline(g, box, 6.0f, 1.2f);
-
-        const auto delayText = Readouts::delayLine(delayProcessor.displayDelayMs.load());
-        const juce::Rectangle<float> delayRow(bx, by + 3.0f, 176.0f, 34.0f);
-        g.setFont(makeFont(22.0f, true, 0.06f));
-        g.setColour(accentColour.withAlpha(static_cast<juce::uint8>(89)));
-        for (auto offset : {juce::Point<float>(-1.2f, 0.0f), {1.2f, 0.0f}, {0.0f, -1.2f}, {0.0f, 1.2f}})
-            g.drawText(delayText, delayRow + offset, juce::Justification::centred, true);
-        g.setColour(juce::Colour(0xffff4a44));
-        g.drawText(delayText, delayRow, juce::Justification::centred, true);
-
-        g.setColour(midColour);
-        g.setFont(makeFont(10.0f, true, 0.12f));
-        g.drawText(Readouts::tempoLine(syncShown, value(engine::ParameterIds::time),
-                                       delayProcessor.displayBpm.load()),
-                   juce::Rectangle<float>(bx, by + 33.0f, 176.0f, 19.0f), juce::Justification::centred, true);
     }
 
     drawEngravedLine(g, 0.0f, s.getWidth(), s.getY(), 1.0f);

@@ -31,6 +31,16 @@ struct EditorLayout
                 juce::roundToInt(d), juce::roundToInt(d)};
     }
 
+    // The TAPE and FILTER diagrams, inside their sections.
+    static juce::Rectangle<float> tapeDiagramArea()
+    {
+        return {tapeArea.getX() + 10.0f, tapeArea.getY() + 12.0f, tapeArea.getWidth() - 20.0f, 88.0f};
+    }
+    static juce::Rectangle<float> filterDiagramArea()
+    {
+        return {filterArea.getX() + 10.0f, filterArea.getY() + 12.0f, filterArea.getWidth() - 20.0f, 88.0f};
+    }
+
     static juce::Rectangle<int> plaqueBounds()
     {
         return {360, juce::roundToInt(screenArea.getY()) - 16, 240, 32};

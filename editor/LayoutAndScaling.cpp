@@ -15,17 +15,33 @@ void DelayEditor::resized()
     plaque.setBounds(EditorLayout::plaqueBounds());
     for (auto& knob : knobs)
         knob.slider.setBounds(EditorLayout::knobBounds(knob.centreX, knob.centreY, knob.radius, knob.big));
+
+    inputMeterView.setBounds(EditorLayout::inMeterArea.toNearestInt());
+    outputMeterView.setBounds(EditorLayout::outMeterArea.toNearestInt());
+    tapeDiagram.setBounds(EditorLayout::tapeDiagramArea().toNearestInt());
+    filterCurve.setBounds(EditorLayout::filterDiagramArea().toNearestInt());
+}
+
+void DelayEditor::setScaleFactor(float newScale)
+{
+    // The framework's wrappers pass the host's display scale here (and again whenever it
+    // changes); the user's window size comes on top of it.
+    hostScale = newScale > 0.0f ? newScale : 1.0f;
+    applyScale();
+}
+
+void DelayEditor::applyScale()
+{
+    const float user = juce::jlimit(settings::MachineSettings::minScale, settings::MachineSettings::maxScale,
+                                    delayProcessor.machineSettings.uiScale);
+    juce::AudioProcessorEditor::setScaleFactor(hostScale * user);
 }
 
 void DelayEditor::applyMachineSettings()
 {
     // The whole editor is scaled; every coordinate inside stays in design units.
-    setScaleFactor(juce::jlimit(settings::MachineSettings::minScale, settings::MachineSettings::maxScale,
-                                delayProcessor.machineSettings.uiScale));
+    applyScale();
     setSize(EditorLayout::designWidth, EditorLayout::designHeight);
-
-    // Switched off, the window stays but waits for ever.
-    tooltipWindow.setMillisecondsBeforeTipAppears(delayProcessor.machineSettings.showTooltips ? 700
-                                                                                              : 1000000000);
+    tooltipWindow.setTipsShown(delayProcessor.machineSettings.showTooltips);
 }
 } // namespace vesk::gui

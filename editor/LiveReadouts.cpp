@@ -1,11 +1,22 @@
-// DelayEditor: the 40 Hz tick that follows the engine, and the value texts.
+// DelayEditor: the 40 Hz tick that follows the engine, and what it hands on to the live parts.
 #include "editor/DelayEditor.h"
 
+#include "editor/EditorLayout.h"
 #include "editor/Readouts.h"
 #include "engine/DelayProcessor.h"
+#include "engine/DelayTime.h"
+#include "look/Palette.h"
+#include "look/Surfaces.h"
 
 namespace vesk::gui
 {
+namespace
+{
+// Without a block for this many ticks (200 ms) the published values are stale: a standalone
+// without an audio device, or a host that stopped calling.
+constexpr int staleAfterTicks = 8;
+} // namespace
+
 void DelayEditor::timerCallback()
 {
     if (!rendererChosen)
@@ -16,8 +27,35 @@ void DelayEditor::timerCallback()
 EchoAnimation::Inputs DelayEditor::echoInputs() const
 {
     return {delayProcessor.onsetCount.load(), delayProcessor.onsetLevel.load(),
-            juce::jmax(delayProcessor.displayDelayMs.load() * 0.001f, 0.02f),
-            value(engine::ParameterIds::feedback) * 0.01f, value(engine::ParameterIds::mix) * 0.01f};
+            juce::jmax(delayMsShown * 0.001f, 0.02f), value(engine::ParameterIds::feedback) * 0.01f,
+            value(engine::ParameterIds::mix) * 0.01f};
+}
+
+void DelayEditor::followPublishedTimes()
+{
+    const int blocks = delayProcessor.blocksProcessed.load();
+    if (blocks != lastBlockCount)
+    {
+        lastBlockCount = blocks;
+        ticksWithoutBlocks = 0;
+    }
+    else if (ticksWithoutBlocks < staleAfterTicks)
+        ++ticksWithoutBlocks;
+
+    bpmShown = delayProcessor.displayBpm.load(); // the last tempo a block used
+    if (blocks > 0 && ticksWithoutBlocks < staleAfterTicks)
+    {
+        delayMsShown = delayProcessor.displayDelayMs.load();
+        return;
+    }
+
+    // What the engine would apply to the next block.
+    const double rate = delayProcessor.getSampleRate() > 0.0 ? delayProcessor.getSampleRate() : 48000.0;
+    const double samples =
+        engine::leftDelaySamples(engine::isOn(value(engine::ParameterIds::sync)),
+                                 engine::noteValueIndexFromRaw(value(engine::ParameterIds::time)),
+                                 value(engine::ParameterIds::timems), bpmShown, rate);
+    delayMsShown = static_cast<float>(samples / rate * 1000.0);
 }
 
 void DelayEditor::advanceAnimation(float dt)
@@ -26,6 +64,7 @@ void DelayEditor::advanceAnimation(float dt)
     if ((value(engine::ParameterIds::sync) > 0.5f) != syncShown)
         attachTimeKnob();
 
+    followPublishedTimes();
     echo.advance(dt, echoInputs());
 
     // A rise shows at once; a fall decays by 0.88 a tick.
@@ -39,12 +78,54 @@ void DelayEditor::advanceAnimation(float dt)
         }
     }
 
-    repaint();
+    refreshViews();
+}
+
+void DelayEditor::refreshViews()
+{
+    // The backdrop lies under everything: when the glow changes it, the whole window repaints
+    // (every part then copies its cache); otherwise only the glowing parts drawn over it.
+    if (backdrop.update(echo.glow, echo.clock))
+        repaint();
+
+    const auto logoGlow = accentColour.withAlpha(logoGlowAlpha(echo.glow)).getAlpha();
+    if (logoGlow != logoGlowShown)
+    {
+        logoGlowShown = logoGlow;
+        repaint(logoGlowBounds(EditorLayout::logoArea).getSmallestIntegerContainer());
+    }
+    const auto sectionGlow = accentColour.withAlpha(sectionGlowAlpha(echo.glow)).getAlpha();
+    if (sectionGlow != sectionGlowShown)
+    {
+        sectionGlowShown = sectionGlow;
+        repaint(EditorLayout::tapeArea.getSmallestIntegerContainer());
+        repaint(EditorLayout::filterArea.getSmallestIntegerContainer());
+    }
+
+    inputMeterView.show(inputMeter);
+    outputMeterView.show(outputMeter);
+
+    const float delaySeconds = juce::jmax(delayMsShown * 0.001f, 0.02f);
+    const float fb = value(engine::ParameterIds::feedback) * 0.01f;
+    const bool pingPong = value(engine::ParameterIds::pingpong) > 0.5f;
+    tapeDiagram.show({delaySeconds, fb, value(engine::ParameterIds::offset) * 0.01f, pingPong});
+    filterCurve.show(value(engine::ParameterIds::lowcut), value(engine::ParameterIds::highcut));
+    echoDisplay.show({fb, value(engine::ParameterIds::mix) * 0.01f, pingPong, delaySeconds, bpmShown});
+    echoDisplay.getInfoBox().show(
+        Readouts::delayLine(delayMsShown),
+        Readouts::tempoLine(syncShown, value(engine::ParameterIds::time), bpmShown));
+    refreshReadouts();
+}
+
+void DelayEditor::refreshReadouts()
+{
+    for (size_t i = 0; i < knobs.size(); ++i)
+        if (readouts[i] != nullptr)
+            readouts[i]->show(knobValueText(knobs[i]), knobs[i].slider.isMouseOverOrDragging());
 }
 
 juce::String DelayEditor::knobValueText(const Knob& knob) const
 {
-    return Readouts::valueText(knob.paramId, value(knob.paramId.toRawUTF8()), syncShown,
-                               delayProcessor.displayDelayMs.load());
+    return Readouts::valueText(knob.paramId, value(knob.paramId.toRawUTF8()), syncShown, delayMsShown);
 }
 } // namespace vesk::gui

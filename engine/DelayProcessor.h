@@ -71,6 +71,8 @@ public:
     std::atomic<float> displayDelayMs{400.0f};
     std::atomic<float> onsetLevel{0.0f};
     std::atomic<int> onsetCount{0};
+    // Blocks processed so far: the editor tells from it whether the published values are live.
+    std::atomic<int> blocksProcessed{0};
 
     static constexpr double fallbackBpm = 150.0;
 

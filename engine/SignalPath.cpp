@@ -148,5 +148,6 @@ void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     outputPeaks[0].store(buffer.getMagnitude(0, 0, numSamples));
     outputPeaks[1].store(buffer.getMagnitude(rightChannel, 0, numSamples));
+    blocksProcessed.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace vesk::engine

@@ -10,7 +10,3 @@
 #include "look/Palette.h"
 #include "look/Surfaces.h"
 #include "look/Text.h"
-
-namespace vesk::gui
-{
-} // namespace vesk::gui

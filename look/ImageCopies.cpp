@@ -1,5 +1,6 @@
 #include "look/ImageCopies.h"
 
+#include "look/ImageResampler.h"
 #include "look/LiteralDrawing.h"
 
 #include <cmath>
@@ -11,54 +12,6 @@ namespace vesk::gui
 {
 namespace
 {
-// Mitchell-Netravali (B = C = 1/3): sharp without visible ringing.
-float mitchell(float x)
-{
-    x = std::abs(x);
-    constexpr float b = 1.0f / 3.0f, c = 1.0f / 3.0f;
-    if (x < 1.0f)
-        return ((12 - 9 * b - 6 * c) * x * x * x + (-18 + 12 * b + 6 * c) * x * x + (6 - 2 * b)) / 6.0f;
-    if (x < 2.0f)
-        return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x +
-                (8 * b + 24 * c)) /
-               6.0f;
-    return 0.0f;
-}
-
-struct Tap
-{
-    int first = 0;
-    std::vector<float> weights;
-};
-
-// Filter taps for each output sample of one axis.
-std::vector<Tap> makeTaps(int sourceSize, int destSize)
-{
-    const float ratio = static_cast<float>(sourceSize) / static_cast<float>(destSize);
-    const float stretch = juce::jmax(1.0f, ratio); // widen the filter when shrinking
-    const float support = 2.0f * stretch;
-
-    std::vector<Tap> taps(static_cast<size_t>(destSize));
-    for (int i = 0; i < destSize; ++i)
-    {
-        const float centre = (static_cast<float>(i) + 0.5f) * ratio - 0.5f;
-        const int first = static_cast<int>(std::floor(centre - support)) + 1;
-        const int last = static_cast<int>(std::floor(centre + support));
-        auto& tap = taps[static_cast<size_t>(i)];
-        tap.first = first;
-        float sum = 0.0f;
-        for (int s = first; s <= last; ++s)
-        {
-            const float w = mitchell((static_cast<float>(s) - centre) / stretch);
-            tap.weights.push_back(w);
-            sum += w;
-        }
-        for (auto& w : tap.weights)
-            w /= sum;
-    }
-    return taps;
-}
-
 struct Copy
 {
     juce::Image source; // held, so the key's pixel pointer stays valid
@@ -82,77 +35,6 @@ bool isRotationFree(const juce::AffineTransform& t)
 }
 } // namespace
 
-juce::Image resampleImage(const juce::Image& source, int width, int height)
-{
-    const auto argb = source.convertedToFormat(juce::Image::ARGB);
-    const int sw = argb.getWidth(), sh = argb.getHeight();
-    bool alpha = false; // an image that is opaque everywhere gets an RGB copy, which blits
-
-    // Premultiplied floats, as the framework stores its pixels.
-    std::vector<float> pixels(static_cast<size_t>(sw * sh * 4));
-    {
-        const juce::Image::BitmapData in(argb, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < sh; ++y)
-            for (int x = 0; x < sw; ++x)
-            {
-                const auto* p = reinterpret_cast<const juce::PixelARGB*>(in.getPixelPointer(x, y));
-                alpha = alpha || p->getAlpha() < 255;
-                float* f = pixels.data() + (y * sw + x) * 4;
-                f[0] = p->getAlpha();
-                f[1] = p->getRed();
-                f[2] = p->getGreen();
-                f[3] = p->getBlue();
-            }
-    }
-
-    // Horizontal pass.
-    const auto columns = makeTaps(sw, width);
-    std::vector<float> mid(static_cast<size_t>(width * sh * 4));
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const auto& tap = columns[static_cast<size_t>(x)];
-            float* acc = mid.data() + (y * width + x) * 4;
-            for (size_t k = 0; k < tap.weights.size(); ++k)
-            {
-                const int sx = juce::jlimit(0, sw - 1, tap.first + static_cast<int>(k));
-                const float* p = pixels.data() + (y * sw + sx) * 4;
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += tap.weights[k] * p[c];
-            }
-        }
-
-    // Vertical pass, clamped so that colour never exceeds alpha.
-    const auto rows = makeTaps(sh, height);
-    juce::Image out(alpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
-    juce::Image::BitmapData dest(out, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
-    {
-        const auto& tap = rows[static_cast<size_t>(y)];
-        for (int x = 0; x < width; ++x)
-        {
-            float acc[4] = {};
-            for (size_t k = 0; k < tap.weights.size(); ++k)
-            {
-                const int sy = juce::jlimit(0, sh - 1, tap.first + static_cast<int>(k));
-                const float* p = mid.data() + (sy * width + x) * 4;
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += tap.weights[k] * p[c];
-            }
-            const float a = alpha ? juce::jlimit(0.0f, 255.0f, acc[0]) : 255.0f;
-            auto channel = [a](float v) { return static_cast<juce::uint8>(juce::jlimit(0.0f, a, v) + 0.5f); };
-            juce::PixelARGB pixel;
-            pixel.setARGB(static_cast<juce::uint8>(a + 0.5f), channel(acc[1]), channel(acc[2]),
-                          channel(acc[3]));
-            if (alpha)
-                reinterpret_cast<juce::PixelARGB*>(dest.getPixelPointer(x, y))->set(pixel);
-            else
-                reinterpret_cast<juce::PixelRGB*>(dest.getPixelPointer(x, y))->set(pixel);
-        }
-    }
-    return out;
-}
-
 juce::Image resampledCopy(const juce::Image& image, int width, int height)
 {
     const std::lock_guard<std::mutex> lock(copiesLock);
@@ -164,7 +46,7 @@ juce::Image resampledCopy(const juce::Image& image, int width, int height)
             return list.front().image;
         }
 
-    list.push_front({image, width, height, resampleImage(image, width, height)});
+    list.push_front({image, width, height, ImageResampler::resample(image, width, height)});
     if (list.size() > maxCopiesPerProcess)
         list.pop_back();
     return list.front().image;

@@ -24,7 +24,4 @@ void drawImageStretched(juce::Graphics& g, const juce::Image& image, juce::Recta
 // The copy for one size, made on first use (exposed for tests).
 juce::Image resampledCopy(const juce::Image& image, int width, int height);
 
-// A high-quality resampling of `source` to `width` x `height` (premultiplied, separable filter
-// whose support widens with the shrink factor).
-juce::Image resampleImage(const juce::Image& source, int width, int height);
 } // namespace vesk::gui

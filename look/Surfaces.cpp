@@ -94,12 +94,23 @@ void fillAxisGradient(juce::Graphics& g, juce::Rectangle<float> area, juce::Colo
     }
 }
 
+float logoGlowAlpha(float intensity)
+{
+    return smoothStep(juce::jlimit(0.0f, 1.0f, (intensity - 0.1f) / 0.9f)) * 0.55f + 0.18f;
+}
+
+juce::Rectangle<float> logoGlowBounds(juce::Rectangle<float> r)
+{
+    const float cx = r.getX() + r.getWidth() / 2.0f;
+    const float cy = r.getY() + r.getHeight() / 2.0f + 6.0f;
+    return juce::Rectangle<float>(cx - 170.0f, cy - 170.0f * 0.36f, 340.0f, 340.0f * 0.36f).getUnion(r);
+}
+
 void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity)
 {
     const float cx = r.getX() + r.getWidth() / 2.0f;
     const float cy = r.getY() + r.getHeight() / 2.0f + 6.0f;
-    const float e = juce::jlimit(0.0f, 1.0f, (intensity - 0.1f) / 0.9f);
-    const float alpha = smoothStep(e) * 0.55f + 0.18f;
+    const float alpha = logoGlowAlpha(intensity);
 
     {
         // A flat glow: a circle squashed to 0.36 of its height.
@@ -114,6 +125,24 @@ void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity)
     drawImage(g, getImage(logoImage), r, juce::RectanglePlacement::centred);
 }
 
+float sectionGlowAlpha(float glow)
+{
+    const float s = smoothStep(juce::jlimit(0.0f, 1.0f, (glow - 0.2f) / 0.8f));
+    return s > 0.01f ? 0.35f * s : 0.0f;
+}
+
+void drawSectionGlow(juce::Graphics& g, juce::Rectangle<float> r, float glow)
+{
+    const float alpha = sectionGlowAlpha(glow);
+    if (alpha <= 0.0f)
+        return;
+    g.setColour(accentColour.withAlpha(alpha));
+    g.drawRoundedRectangle(juce::Rectangle<float>(r.getX() + 2.5f, r.getY() + 2.5f,
+                                                  juce::jmax(r.getWidth() - 5.0f, 0.0f),
+                                                  juce::jmax(r.getHeight() - 5.0f, 0.0f)),
+                           5.5f, 1.0f);
+}
+
 void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String& title, float glow)
 {
     g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(115)));
@@ -126,15 +155,7 @@ void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String
                                            0.0f, r.getBottom(), false));
     g.fillRoundedRectangle(r, 7.0f);
 
-    const float s = smoothStep(juce::jlimit(0.0f, 1.0f, (glow - 0.2f) / 0.8f));
-    if (s > 0.01f)
-    {
-        g.setColour(accentColour.withAlpha(0.35f * s));
-        g.drawRoundedRectangle(juce::Rectangle<float>(r.getX() + 2.5f, r.getY() + 2.5f,
-                                                      juce::jmax(r.getWidth() - 5.0f, 0.0f),
-                                                      juce::jmax(r.getHeight() - 5.0f, 0.0f)),
-                               5.5f, 1.0f);
-    }
+    drawSectionGlow(g, r, glow);
 
     drawMetalOutline(g, r, 7.0f, 1.2f);
 

@@ -10,7 +10,16 @@ void drawMetalOutline(juce::Graphics& g, juce::Rectangle<float> r, float cornerS
 void drawEngravedLine(juce::Graphics& g, float x1, float x2, float y, float strength);
 void drawBackground(juce::Graphics& g, juce::Rectangle<float> bounds, float glow, double time);
 void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity);
+
+// The alpha of the logo glow's centre for an intensity, and everything drawLogoGlow touches.
+float logoGlowAlpha(float intensity);
+juce::Rectangle<float> logoGlowBounds(juce::Rectangle<float> r);
 void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String& title, float glow);
+
+// The red ring a section shows while the editor glows (part of drawSection), and its alpha
+// (0: no ring).
+void drawSectionGlow(juce::Graphics& g, juce::Rectangle<float> r, float glow);
+float sectionGlowAlpha(float glow);
 
 // The opacity of the veins layer of the background.
 float veinsOpacity(float glow, double time);

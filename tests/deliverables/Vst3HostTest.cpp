@@ -312,15 +312,32 @@ TEST(Vst3Host, StateSavedThroughTheHostGivesANewInstanceTheSameValues)
     EXPECT_EQ(static_cast<double>(loaded->getReference(13)["value"]), 1.0);
 }
 
-TEST(Vst3Host, OpensTheEditorInAWindowAndClosesItWithoutAssertions)
+// The window follows the user's window size from the machine settings; the framework's wrapper
+// passes the host's display scale on top of it.
+TEST(Vst3Host, OpensTheEditorInAWindowAtTheSavedSizeAndClosesItWithoutAssertions)
 {
     const VirtualDisplay display;
     ASSERT_TRUE(display.isRunning());
-    const auto run =
-        runHost({"editor", VESK_VST3_BUNDLE, "1500"}, {"DISPLAY=" + juce::String(display.getName())});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(static_cast<int>(run.json["width"]), 960);
-    EXPECT_EQ(static_cast<int>(run.json["height"]), 640);
-    EXPECT_TRUE(static_cast<bool>(run.json["showing"]));
-    EXPECT_EQ(strings(run.json["assertions"]), juce::StringArray()) << run.output;
+    const struct
+    {
+        const char* settings;
+        int width, height;
+    } cases[] = {{nullptr, 960, 640},
+                 {R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)", 1440, 960},
+                 {R"(<VESKSETTINGS uiScale="0.75" showTooltips="1"/>)", 720, 480}};
+    for (const auto& c : cases)
+    {
+        TempFolder data;
+        if (c.settings != nullptr)
+            data.file("settings.xml").replaceWithText(c.settings);
+        const auto run = runHost({"editor", VESK_VST3_BUNDLE, "1500"},
+                                 {"DISPLAY=" + juce::String(display.getName()),
+                                  "VESK_DATA_DIR=" + data.file("").getFullPathName()});
+        SCOPED_TRACE(c.width);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(static_cast<int>(run.json["width"]), c.width);
+        EXPECT_EQ(static_cast<int>(run.json["height"]), c.height);
+        EXPECT_TRUE(static_cast<bool>(run.json["showing"]));
+        EXPECT_EQ(strings(run.json["assertions"]), juce::StringArray()) << run.output;
+    }
 }

@@ -60,6 +60,7 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
                 ++processor.onsetCount;
             }
         publishPeaks(processor, request.peaks);
+        ++processor.blocksProcessed; // as if audio ran: the editor shows what was published
         editor->advanceAnimation(0.025f);
     }
 

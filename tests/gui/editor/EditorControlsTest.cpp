@@ -1,6 +1,7 @@
 // The controls as a user works them: knobs dragged and reset, the two switches, and the TIME knob
 // following `sync` however it changes.
 #include "EditorFixture.h"
+#include "ProcessorHarness.h"
 #include "UiDriver.h"
 
 using namespace vesk::engine;
@@ -111,10 +112,52 @@ TEST_F(EditorControls, HostChangeOfSyncRebindsTheTimeKnobAtTheNextTick)
     setPlain("sync", 0); // automation, behind the editor's back
     EXPECT_TRUE(e.isTimeKnobInSyncMode());
 
+    // Audio runs: the engine published a block's delay, which the parameters do not give yet.
+    processor.displayDelayMs = 400.0f;
+    ++processor.blocksProcessed;
     e.advanceAnimation(0.025f);
     EXPECT_FALSE(e.isTimeKnobInSyncMode());
     EXPECT_NEAR(e.getKnobSlider(0).getValue(), 450.0, 1e-2);
     EXPECT_EQ(e.knobValueText(e.getKnob(0)), "400 ms") << "the engine's delay, not the parameter";
+}
+
+// Until audio runs, or after it stopped, the readouts show what the parameters give at the last
+// tempo a block used; while blocks flow, what the engine published.
+TEST_F(EditorControls, WithoutAudioTheTimeReadoutFollowsTheParameters)
+{
+    auto& e = open();
+    e.stopTimer();
+    EXPECT_EQ(e.knobValueText(e.getKnob(0)), "1/8D   300 ms") << "1/8D at the fallback tempo, not 400 ms";
+
+    setPlain("time", 8); // 1/4
+    e.advanceAnimation(0.025f);
+    EXPECT_EQ(e.knobValueText(e.getKnob(0)), "1/4   400 ms");
+
+    setPlain("sync", 0);
+    setPlain("timems", 450);
+    e.advanceAnimation(0.025f);
+    EXPECT_EQ(e.knobValueText(e.getKnob(0)), "450 ms");
+
+    // A block at 120 BPM in sync mode, then no more blocks.
+    ProcessorHarness host;
+    auto& p = host.processor;
+    p.setEditorFactory([](DelayProcessor& owner) { return new DelayEditor(owner); });
+    host.setTempo(120.0);
+    host.prepare(48000.0, 64);
+    std::unique_ptr<juce::AudioProcessorEditor> other(p.createEditor());
+    auto& live = dynamic_cast<DelayEditor&>(*other);
+    live.stopTimer();
+    auto block = silence(2, 64);
+    host.processBlock(block);
+    live.advanceAnimation(0.025f);
+    EXPECT_EQ(live.knobValueText(live.getKnob(0)), "1/8D   375 ms") << "the published delay";
+    EXPECT_FLOAT_EQ(live.shownBpm(), 120.0f);
+
+    host.set("time", 8);
+    for (int tick = 0; tick < 10; ++tick)
+        live.advanceAnimation(0.025f);
+    EXPECT_EQ(live.knobValueText(live.getKnob(0)), "1/4   500 ms")
+        << "the parameters at the last tempo, 120 BPM";
 }
 
 TEST_F(EditorControls, MetersRiseAtOnceAndFallBy088ATick)

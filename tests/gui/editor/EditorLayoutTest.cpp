@@ -51,6 +51,38 @@ TEST_F(EditorLayout, ScaleFromTheSettingsIsClampedAndReappliedAtOnce)
     EXPECT_EQ(e.getSettingsPanel().getBounds(), e.getLocalBounds());
 }
 
+// A host passes its display scale after creating the editor (and again when it changes); the
+// window is that times the user's size, whichever comes first.
+TEST_F(EditorLayout, HostScaleAndUserSizeCombine)
+{
+    processor.machineSettings.uiScale = 1.5f;
+    auto& e = open();
+    EXPECT_FLOAT_EQ(e.getTransform().mat00, 1.5f);
+    e.setScaleFactor(2.0f);
+    EXPECT_FLOAT_EQ(e.getTransform().mat00, 3.0f);
+    EXPECT_EQ(e.getBoundsInParent(), juce::Rectangle<int>(0, 0, 2880, 1920));
+
+    processor.machineSettings.uiScale = 0.75f; // the user picks another size
+    e.applyMachineSettings();
+    EXPECT_FLOAT_EQ(e.getTransform().mat00, 1.5f);
+    e.setScaleFactor(1.0f);
+    EXPECT_FLOAT_EQ(e.getTransform().mat00, 0.75f);
+    EXPECT_EQ(e.getWidth(), 960) << "the design size never changes";
+}
+
+TEST_F(EditorLayout, TooltipsOffGiveNoTipWhateverTheClock)
+{
+    processor.machineSettings.showTooltips = false;
+    auto& e = open();
+    EXPECT_FALSE(e.getTooltipWindow().areTipsShown());
+    EXPECT_EQ(e.getTooltipWindow().getTipFor(e.getKnobSlider(0)), juce::String());
+    EXPECT_EQ(e.getTooltipWindow().getTipFor(e.getPlaque()), juce::String());
+
+    processor.machineSettings.showTooltips = true;
+    e.applyMachineSettings();
+    EXPECT_TRUE(e.getTooltipWindow().areTipsShown());
+}
+
 TEST_F(EditorLayout, KnobsCarryTheirSizeAndOriginForTheLook)
 {
     auto& e = open();

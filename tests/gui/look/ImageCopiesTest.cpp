@@ -2,6 +2,7 @@
 // the images literally, within a stated tolerance.
 #include "ImageDifference.h"
 #include "look/DrawingKit.h"
+#include "look/ImageResampler.h"
 #include "look/LiteralDrawing.h"
 #include "look/Look.h"
 
@@ -55,7 +56,7 @@ TEST(ImageCopies, ShrinkingAveragesInsteadOfAliasing)
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
             checker.setPixelAt(x, y, (x + y) % 2 == 0 ? juce::Colours::white : juce::Colours::black);
-    const auto small = resampleImage(checker, 32, 32);
+    const auto small = ImageResampler::resample(checker, 32, 32);
     for (int y = 2; y < 30; ++y)
         for (int x = 2; x < 30; ++x)
             ASSERT_NEAR(small.getPixelAt(x, y).getRed(), 128, 2) << x << "," << y;
@@ -64,7 +65,7 @@ TEST(ImageCopies, ShrinkingAveragesInsteadOfAliasing)
     // Premultiplied: a transparent border does not darken the edge of an opaque colour.
     juce::Image spot(juce::Image::ARGB, 64, 64, true);
     spot.clear({16, 16, 32, 32}, juce::Colours::red);
-    const auto shrunk = resampleImage(spot, 16, 16);
+    const auto shrunk = ImageResampler::resample(spot, 16, 16);
     EXPECT_EQ(shrunk.getPixelAt(4, 8).getRed(), 255);
     EXPECT_EQ(shrunk.getPixelAt(8, 8), juce::Colours::red);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vesk::gui
+{
+// The box in the echo display's upper right: the delay the engine applies and the tempo line.
+// It repaints only when a text changes.
+class EchoInfoBox : public juce::Component
+{
+public:
+    EchoInfoBox();
+
+    void show(const juce::String& delayLine, const juce::String& tempoLine);
+    void paint(juce::Graphics& g) override;
+
+    // The box itself, in design units.
+    static juce::Rectangle<float> boxArea();
+
+private:
+    juce::String delayText, tempoText;
+};
+} // namespace vesk::gui

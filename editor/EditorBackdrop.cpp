@@ -1,0 +1,184 @@
+#include "editor/EditorBackdrop.h"
+
+#include "editor/EditorLayout.h"
+#include "look/ImageResampler.h"
+#include "look/ImageTable.h"
+#include "look/Surfaces.h"
+
+#include <cmath>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+namespace vesk::gui
+{
+namespace
+{
+// One row of the composite, in the renderer's own integer blend: `stone` darkened by `keepStone`
+// (256 - the black's alpha), the veins weighted by `veinsWeight` (opacity byte + 1) over it, the
+// top shade (`keepShade`), then the decorations. All pixels premultiplied, 0xAARRGGBB.
+void compositeRow(const juce::uint32* stone, const juce::uint32* veins, const juce::uint32* ornaments,
+                  juce::uint32* out, int width, juce::uint32 keepStone, juce::uint32 veinsWeight,
+                  juce::uint32 keepShade) noexcept
+{
+    int x = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i kStone = _mm_set1_epi16(static_cast<short>(keepStone));
+    const __m128i wVeins = _mm_set1_epi16(static_cast<short>(veinsWeight));
+    const __m128i kShade = _mm_set1_epi16(static_cast<short>(keepShade));
+    auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); };
+    auto mul = [](__m128i a, __m128i b) { return _mm_srli_epi16(_mm_mullo_epi16(a, b), 8); };
+    for (; x + 2 <= width; x += 2) // two pixels, four 16-bit channels each
+    {
+        const __m128i s =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(stone + x)), zero);
+        const __m128i v = mul(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(veins + x)), zero), wVeins);
+        const __m128i o =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ornaments + x)), zero);
+        __m128i p = mul(s, kStone);
+        p = _mm_add_epi16(v, mul(p, _mm_sub_epi16(full, alphas(v))));
+        p = mul(p, kShade);
+        p = _mm_add_epi16(o, mul(p, _mm_sub_epi16(full, alphas(o))));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(p, zero));
+    }
+#endif
+    for (; x < width; ++x)
+    {
+        juce::uint32 result = 0;
+        const juce::uint32 va = (((veins[x] >> 24) & 0xff) * veinsWeight) >> 8;
+        const juce::uint32 oa = (ornaments[x] >> 24) & 0xff;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            juce::uint32 c = ((((stone[x] >> shift) & 0xff) * keepStone) >> 8);
+            c = ((((veins[x] >> shift) & 0xff) * veinsWeight) >> 8) + ((c * (256 - va)) >> 8);
+            c = (c * keepShade) >> 8;
+            c = ((ornaments[x] >> shift) & 0xff) + ((c * (256 - oa)) >> 8);
+            result |= juce::jmin(255u, c) << shift;
+        }
+        out[x] = result | 0xff000000;
+    }
+}
+
+// The pixels of an image as premultiplied 0xAARRGGBB words, row after row.
+std::vector<juce::uint32> argbPixels(const juce::Image& image, int width, int height, juce::uint32 missing)
+{
+    std::vector<juce::uint32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), missing);
+    if (!image.isValid())
+        return pixels;
+    const auto argb = image.convertedToFormat(juce::Image::ARGB);
+    const juce::Image::BitmapData data(argb, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < juce::jmin(height, data.height); ++y)
+        for (int x = 0; x < juce::jmin(width, data.width); ++x)
+            pixels[static_cast<size_t>(y * width + x)] =
+                reinterpret_cast<const juce::PixelARGB*>(data.getPixelPointer(x, y))->getNativeARGB();
+    return pixels;
+}
+} // namespace
+
+EditorBackdrop::Shading EditorBackdrop::shadingFor(float glow, double clock)
+{
+    Shading s;
+    s.darkening = juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 0.62f - 0.18f * glow)).getAlpha();
+    s.veins = juce::Colours::black.withAlpha(veinsOpacity(glow, clock)).getAlpha();
+    return s;
+}
+
+bool EditorBackdrop::update(float glow, double clock)
+{
+    const auto next = shadingFor(glow, clock);
+    const bool changed = next != shading;
+    shading = next;
+    return changed;
+}
+
+void EditorBackdrop::rebuildLayers(int width, int height, float scale)
+{
+    // The two textures cover the editor as the background drawing places them: scaled to fill
+    // it, centred, the overflow cut off. Only the visible part is resampled.
+    const auto design = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(EditorLayout::designWidth),
+                                               static_cast<float>(EditorLayout::designHeight));
+    auto place = [&](const juce::Image& image)
+    {
+        if (!image.isValid())
+            return juce::Image();
+        const auto fit = juce::RectanglePlacement(juce::RectanglePlacement::fillDestination)
+                             .getTransformToFit(image.getBounds().toFloat(), design);
+        const int fullWidth = juce::roundToInt(static_cast<float>(image.getWidth()) * fit.mat00 * scale);
+        const int fullHeight = juce::roundToInt(static_cast<float>(image.getHeight()) * fit.mat11 * scale);
+        const juce::Rectangle<int> visible(-juce::roundToInt(fit.getTranslationX() * scale),
+                                           -juce::roundToInt(fit.getTranslationY() * scale), width, height);
+        return ImageResampler::resample(image, fullWidth, fullHeight, visible);
+    };
+    stone = argbPixels(place(getImage(stoneImage)), width, height, 0xff000000);
+    veins = argbPixels(place(getImage(veinsImage)), width, height, 0);
+
+    juce::Image drawn(juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics g(drawn);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        decorations(g);
+    }
+    ornaments = argbPixels(drawn, width, height, 0);
+    row.resize(static_cast<size_t>(width));
+
+    // The top shade, one flat strip per device row from black at half alpha to clear at 110.
+    shade.assign(static_cast<size_t>(height), 0);
+    const auto top = juce::Colours::black.withAlpha(static_cast<juce::uint8>(128));
+    for (int y = 0; y < height; ++y)
+    {
+        const float at = static_cast<float>(y) / scale;
+        if (at < 110.0f)
+            shade[static_cast<size_t>(y)] =
+                top.interpolatedWith(juce::Colours::transparentBlack, juce::jlimit(0.0f, 1.0f, at / 110.0f))
+                    .getAlpha();
+    }
+
+    picture = juce::Image(juce::Image::RGB, width, height, false);
+    layerScale = scale;
+    composed = false;
+}
+
+void EditorBackdrop::composite()
+{
+    const int width = picture.getWidth(), height = picture.getHeight();
+    const juce::Image::BitmapData out(picture, juce::Image::BitmapData::writeOnly);
+    const juce::uint32 keepStone = 256u - shading.darkening;
+    const juce::uint32 veinsWeight = static_cast<juce::uint32>(shading.veins) + 1;
+    for (int y = 0; y < height; ++y)
+    {
+        const auto offset = static_cast<size_t>(y) * static_cast<size_t>(width);
+        compositeRow(stone.data() + offset, veins.data() + offset, ornaments.data() + offset, row.data(),
+                     width, keepStone, veinsWeight, 256u - shade[static_cast<size_t>(y)]);
+        auto* dest = out.getLinePointer(y);
+        for (int x = 0; x < width; ++x, dest += out.pixelStride)
+        {
+            const auto c = row[static_cast<size_t>(x)];
+            reinterpret_cast<juce::PixelRGB*>(dest)->setARGB(255, static_cast<juce::uint8>(c >> 16),
+                                                             static_cast<juce::uint8>(c >> 8),
+                                                             static_cast<juce::uint8>(c));
+        }
+    }
+    composedShading = shading;
+    composed = true;
+}
+
+void EditorBackdrop::draw(juce::Graphics& g, juce::Rectangle<int> designBounds)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = static_cast<int>(std::ceil(static_cast<float>(designBounds.getWidth()) * scale));
+    const int height = static_cast<int>(std::ceil(static_cast<float>(designBounds.getHeight()) * scale));
+    if (scale != layerScale || picture.getWidth() != width || picture.getHeight() != height)
+        rebuildLayers(width, height, scale);
+    if (!composed || composedShading != shading)
+        composite();
+
+    const juce::Graphics::ScopedSaveState save(g);
+    g.setColour(juce::Colours::black);
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed(picture, juce::AffineTransform::scale(1.0f / scale));
+}
+} // namespace vesk::gui

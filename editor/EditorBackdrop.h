@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace vesk::gui
+{
+// Everything of the editor that lies under its live parts and changes only with the glow: the
+// stone, its darkening, the veins, the top shade and the static decorations over them (frames,
+// section titles, knob names). Kept as one picture on the device's pixel grid; remade when the
+// glow changes what the eye can see or the window scale changes, and otherwise copied.
+class EditorBackdrop
+{
+public:
+    // Draws the static decorations into a transparent image, in design units.
+    using Decorations = std::function<void(juce::Graphics&)>;
+
+    explicit EditorBackdrop(Decorations drawDecorations) : decorations(std::move(drawDecorations)) {}
+
+    // The glow and the editor clock; true when the picture changes (the editor repaints it all).
+    bool update(float glow, double clock);
+
+    // Copies the picture into `g`, whose user space is the editor's design space (its origin on a
+    // whole device pixel).
+    void draw(juce::Graphics& g, juce::Rectangle<int> designBounds);
+
+    // What the glow does to the picture, as the renderer would quantise it.
+    struct Shading
+    {
+        juce::uint8 darkening = 0; // alpha of the black over the stone
+        juce::uint8 veins = 0;     // opacity of the veins
+        bool operator==(const Shading& o) const { return darkening == o.darkening && veins == o.veins; }
+        bool operator!=(const Shading& o) const { return !(*this == o); }
+    };
+    static Shading shadingFor(float glow, double clock);
+
+private:
+    void rebuildLayers(int width, int height, float scale);
+    void composite();
+
+    Decorations decorations;
+    Shading shading, composedShading;
+    float layerScale = 0.0f;
+    // The layers on the device's pixels, premultiplied 0xAARRGGBB: the visible part of the stone
+    // and of the veins, and the static decorations.
+    std::vector<juce::uint32> stone, veins, ornaments, row;
+    juce::Image picture;            // RGB: the composite
+    std::vector<juce::uint8> shade; // alpha of the top shade per device row
+    bool composed = false;
+};
+} // namespace vesk::gui

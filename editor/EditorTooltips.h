@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vesk::gui
+{
+// The editor's tooltip window. Switched off, it finds no tip for any component, whatever the
+// clock says: the framework adds its delay to a 32-bit millisecond counter, so a delay long
+// enough to mean "never" would wrap after some weeks of uptime and show tips at once.
+class EditorTooltips : public juce::TooltipWindow
+{
+public:
+    explicit EditorTooltips(juce::Component* parent) : juce::TooltipWindow(parent, 700) {}
+
+    void setTipsShown(bool shouldShow) { shown = shouldShow; }
+    bool areTipsShown() const noexcept { return shown; }
+
+    juce::String getTipFor(juce::Component& c) override
+    {
+        return shown ? juce::TooltipWindow::getTipFor(c) : juce::String();
+    }
+
+private:
+    bool shown = true;
+};
+} // namespace vesk::gui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/DelayLine.h"
+#include "engine/NoteValues.h"
+
+#include <juce_core/juce_core.h>
+
+namespace vesk::engine
+{
+// The left channel's delay in samples for the time parameters at a tempo: a note value at the
+// tempo in sync mode, milliseconds otherwise, held between the shortest delay and what the
+// line of that sample rate can hold.
+inline double leftDelaySamples(bool sync, int noteIndex, float timeMs, double bpm, double sampleRate)
+{
+    const double seconds = sync ? noteValueBeats(noteIndex) * 60.0 / bpm : timeMs * 0.001;
+    const double d = seconds * sampleRate;
+    const double longest = DelayLine::lengthFor(sampleRate) - 64;
+    return d < DelayLine::minDelay ? DelayLine::minDelay : juce::jmin(d, longest);
+}
+} // namespace vesk::engine

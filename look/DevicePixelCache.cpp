@@ -1,0 +1,87 @@
+#include "look/DevicePixelCache.h"
+
+#include "look/LiteralDrawing.h"
+
+#include <cmath>
+
+namespace vesk::gui
+{
+void DevicePixelCache::attach(juce::Component& owner)
+{
+    owner.setCachedComponentImage(new DevicePixelCache(owner));
+}
+
+juce::Point<float> DevicePixelCache::deviceOrigin(float physicalScale) const
+{
+    // The physical scale includes every transform down to this component; the top-level
+    // component's own coordinates differ from it by the scale of the transforms in between.
+    const auto* top = component.getTopLevelComponent();
+    const auto origin = top->getLocalPoint(&component, juce::Point<float>());
+    const auto unit = top->getLocalPoint(&component, juce::Point<float>(1.0f, 0.0f)) - origin;
+    const float between = std::hypot(unit.x, unit.y);
+    return origin * (between > 0.0f ? physicalScale / between : physicalScale);
+}
+
+void DevicePixelCache::paint(juce::Graphics& g)
+{
+    // The literal drawing keeps nothing between paints.
+    if (isLiteralDrawing())
+    {
+        component.paintEntireComponent(g, true);
+        return;
+    }
+
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto origin = deviceOrigin(scale);
+    const juce::Point<float> offset(origin.x - std::floor(origin.x), origin.y - std::floor(origin.y));
+    const int width = juce::jmax(
+        1, static_cast<int>(std::ceil(offset.x + static_cast<float>(component.getWidth()) * scale)));
+    const int height = juce::jmax(
+        1, static_cast<int>(std::ceil(offset.y + static_cast<float>(component.getHeight()) * scale)));
+
+    if (!valid || scale != imageScale || offset != imageOffset || image.getWidth() != width ||
+        image.getHeight() != height)
+    {
+        // An opaque component paints all of itself: its picture needs no alpha and is copied.
+        const auto format = component.isOpaque() ? juce::Image::RGB : juce::Image::ARGB;
+        if (image.getWidth() != width || image.getHeight() != height || image.getFormat() != format)
+            image = juce::Image(format, width, height, false);
+        image.clear(image.getBounds());
+        {
+            juce::Graphics ig(image);
+            ig.addTransform(juce::AffineTransform::scale(scale).translated(offset.x, offset.y));
+            ig.reduceClipRegion(component.getLocalBounds());
+            component.paintEntireComponent(ig, true);
+        }
+        imageScale = scale;
+        imageOffset = offset;
+        valid = true;
+        ++renders;
+    }
+
+    // Whole device pixels: the renderer copies the image instead of resampling it.
+    const juce::Graphics::ScopedSaveState save(g);
+    g.setColour(juce::Colours::black);
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed(image,
+                           juce::AffineTransform::translation(-offset.x, -offset.y).scaled(1.0f / scale));
+}
+
+bool DevicePixelCache::invalidateAll()
+{
+    valid = false;
+    return true;
+}
+
+bool DevicePixelCache::invalidate(const juce::Rectangle<int>&)
+{
+    valid = false;
+    return true;
+}
+
+void DevicePixelCache::releaseResources()
+{
+    image = {};
+    valid = false;
+}
+} // namespace vesk::gui
