@@ -48,6 +48,7 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
 {
     setLookAndFeel(&panelLook);
     setOpaque(true);
+    backdrop.setCoveredBand(EditorLayout::screenArea.getY(), EditorLayout::screenArea.getBottom());
 
     // The live parts lie under the knobs and the plaque, each painted into a cache of its own.
     for (juce::Component* part :

@@ -6,6 +6,7 @@
 #include "editor/EditorTooltips.h"
 #include "editor/FilterCurve.h"
 #include "editor/LevelMeter.h"
+#include "editor/LogoLight.h"
 #include "editor/TapeDiagram.h"
 #include "editor/ValueReadout.h"
 #include "look/Look.h"
@@ -154,7 +155,8 @@ private:
     std::array<std::unique_ptr<ValueReadout>, numKnobs> readouts;
 
     float hostScale = 1.0f;
-    juce::uint8 logoGlowShown = 0, sectionGlowShown = 0;
+    SteppedLevel logoGlowShown, sectionGlowShown; // the glow drawn over the backdrop
+    mutable LogoLight logoLight;
     int lastBlockCount = -1;
     int ticksWithoutBlocks = 0;
     float delayMsShown = 0.0f, bpmShown = 0.0f;

@@ -1,25 +1,40 @@
 #include "editor/EchoDisplay.h"
 
-#include "BinaryData.h"
 #include "editor/EditorLayout.h"
 #include "look/DrawingKit.h"
 
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace vesk::gui
 {
 namespace
 {
-// The banner behind the echoes, decoded once per process.
-const juce::Image& corridorImage()
-{
-    static const juce::Image image = decodeResource(BinaryData::corridor_png, BinaryData::corridor_pngSize);
-    return image;
-}
-
 juce::Colour withFraction(juce::Colour c, float alpha)
 {
     return c.withAlpha(juce::jlimit(0.0f, 1.0f, alpha));
+}
+
+// The renderer's black fill over opaque pixels, byte by byte: (byte * keep) >> 8.
+void darkenBytes(const juce::uint8* src, juce::uint8* dest, int count, juce::uint16 keep) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(keep));
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(bytes, zero), factor), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(bytes, zero), factor), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i)
+        dest[i] = static_cast<juce::uint8>((static_cast<juce::uint16>(src[i]) * keep) >> 8);
 }
 
 // The hall's brightness for a glow, as the renderer quantises the black over it.
@@ -92,13 +107,11 @@ bool EchoDisplay::isFlaring(const EchoAnimation& animation, const Scene& scene)
 
 void EchoDisplay::show(const Scene& next)
 {
-    const auto banner = bannerAlphaFor(echo.glow);
+    const bool bannerMoved = banner.follow(bannerAlphaFor(echo.glow));
     const bool sparks = !echo.particles.empty();
     const bool flaring = isFlaring(echo, next);
-    const bool changed =
-        !(next == scene) || banner != bannerAlpha || sparks || sparksShown || flaring || flareShown;
+    const bool changed = !(next == scene) || bannerMoved || sparks || sparksShown || flaring || flareShown;
     scene = next;
-    bannerAlpha = banner;
     sparksShown = sparks;
     flareShown = flaring;
     if (changed)
@@ -116,7 +129,7 @@ void EchoDisplay::paint(juce::Graphics& g)
 void EchoDisplay::paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float opacity) const
 {
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-    const auto& hall = corridorImage();
+    const auto& hall = getCorridorImage();
     if (isLiteralDrawing() || !hall.isValid())
     {
         g.setOpacity(opacity);
@@ -134,16 +147,14 @@ void EchoDisplay::paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float
     if (!shadedBanner.isValid() || shadedBanner.getWidth() != width || shadedBanner.getHeight() != height ||
         black != shadedBannerAlpha)
     {
-        shadedBanner = resampledCopy(hall, width, height).convertedToFormat(juce::Image::RGB);
-        shadedBanner.duplicateIfShared();
-        const juce::Image::BitmapData data(shadedBanner, juce::Image::BitmapData::readWrite);
-        const juce::uint32 keep = 256u - black;
-        for (int y = 0; y < data.height; ++y)
-        {
-            auto* p = data.getLinePointer(y);
-            for (int i = 0; i < data.width * data.pixelStride; ++i)
-                p[i] = static_cast<juce::uint8>((p[i] * keep) >> 8);
-        }
+        const auto copy = resampledCopy(hall, width, height).convertedToFormat(juce::Image::RGB);
+        if (!shadedBanner.isValid() || shadedBanner.getBounds() != copy.getBounds())
+            shadedBanner = juce::Image(juce::Image::RGB, copy.getWidth(), copy.getHeight(), false);
+        const juce::Image::BitmapData in(copy, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData out(shadedBanner, juce::Image::BitmapData::writeOnly);
+        const auto keep = static_cast<juce::uint16>(256u - black);
+        for (int y = 0; y < in.height; ++y)
+            darkenBytes(in.getLinePointer(y), out.getLinePointer(y), in.width * in.pixelStride, keep);
         shadedBannerAlpha = black;
     }
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
@@ -155,14 +166,21 @@ void EchoDisplay::paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float
 void EchoDisplay::paintEchoScreen(juce::Graphics& g) const
 {
     const auto& s = EditorLayout::screenArea;
-    g.setColour(juce::Colours::black);
-    g.fillRect(s);
+    if (isLiteralDrawing() || !getCorridorImage().isValid()) // otherwise the hall covers the band
+    {
+        g.setColour(juce::Colours::black);
+        g.fillRect(s);
+    }
 
     {
         const juce::Graphics::ScopedSaveState save(g);
         g.reduceClipRegion(s.toNearestInt());
 
-        paintBanner(g, s, 0.55f + 0.45f * echo.glow);
+        // The hall's brightness follows the glow in visible steps (see show()).
+        if (isLiteralDrawing())
+            paintBanner(g, s, 0.55f + 0.45f * echo.glow);
+        else
+            paintBanner(g, s, 1.0f - static_cast<float>(banner.get()) / 255.0f);
 
         const float fb = scene.feedback;
         const float mixF = scene.mix;

@@ -2,6 +2,7 @@
 
 #include "editor/EchoAnimation.h"
 #include "editor/EchoInfoBox.h"
+#include "editor/SteppedLevel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,7 +48,7 @@ private:
 
     const EchoAnimation& echo;
     Scene scene;
-    juce::uint8 bannerAlpha = 0;
+    SteppedLevel banner; // alpha of the black over the hall
     bool sparksShown = false;
     bool flareShown = false;
     EchoInfoBox infoBox;

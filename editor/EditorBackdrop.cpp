@@ -6,6 +6,7 @@
 #include "look/Surfaces.h"
 
 #include <cmath>
+#include <thread>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -15,51 +16,94 @@ namespace vesk::gui
 {
 namespace
 {
-// One row of the composite, in the renderer's own integer blend: `stone` darkened by `keepStone`
-// (256 - the black's alpha), the veins weighted by `veinsWeight` (opacity byte + 1) over it, the
-// top shade (`keepShade`), then the decorations. All pixels premultiplied, 0xAARRGGBB.
-void compositeRow(const juce::uint32* stone, const juce::uint32* veins, const juce::uint32* ornaments,
-                  juce::uint32* out, int width, juce::uint32 keepStone, juce::uint32 veinsWeight,
-                  juce::uint32 keepShade) noexcept
+#if defined(__SSE2__) || defined(_M_X64)
+// Four 16-bit channels of two premultiplied pixels: the renderer's own integer arithmetic.
+inline __m128i scaled(__m128i channels, __m128i factor)
+{
+    return _mm_srli_epi16(_mm_mullo_epi16(channels, factor), 8);
+}
+
+inline __m128i alphaOf(__m128i channels)
+{
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xff), 0xff);
+}
+
+// `top` over `below`, both premultiplied.
+inline __m128i over(__m128i top, __m128i below)
+{
+    return _mm_add_epi16(top, scaled(below, _mm_sub_epi16(_mm_set1_epi16(256), alphaOf(top))));
+}
+#endif
+
+// One row of the stone, darkened by `keepStone` (256 - the black's alpha), with the veins
+// weighted by `veinsWeight` (opacity byte + 1) over it, and the top shade (`keepShade`).
+// Pixels are premultiplied 0xAARRGGBB.
+void compositeRow(const juce::uint32* stone, const juce::uint32* veins, juce::uint32* out, int width,
+                  juce::uint32 keepStone, juce::uint32 veinsWeight, juce::uint32 keepShade) noexcept
 {
     int x = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(256);
     const __m128i kStone = _mm_set1_epi16(static_cast<short>(keepStone));
     const __m128i wVeins = _mm_set1_epi16(static_cast<short>(veinsWeight));
     const __m128i kShade = _mm_set1_epi16(static_cast<short>(keepShade));
-    auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); };
-    auto mul = [](__m128i a, __m128i b) { return _mm_srli_epi16(_mm_mullo_epi16(a, b), 8); };
-    for (; x + 2 <= width; x += 2) // two pixels, four 16-bit channels each
+    for (; x + 4 <= width; x += 4)
     {
-        const __m128i s =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(stone + x)), zero);
-        const __m128i v = mul(
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(veins + x)), zero), wVeins);
-        const __m128i o =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ornaments + x)), zero);
-        __m128i p = mul(s, kStone);
-        p = _mm_add_epi16(v, mul(p, _mm_sub_epi16(full, alphas(v))));
-        p = mul(p, kShade);
-        p = _mm_add_epi16(o, mul(p, _mm_sub_epi16(full, alphas(o))));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(p, zero));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stone + x));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(veins + x));
+        __m128i lo =
+            over(scaled(_mm_unpacklo_epi8(v, zero), wVeins), scaled(_mm_unpacklo_epi8(s, zero), kStone));
+        __m128i hi =
+            over(scaled(_mm_unpackhi_epi8(v, zero), wVeins), scaled(_mm_unpackhi_epi8(s, zero), kStone));
+        if (keepShade < 256)
+        {
+            lo = scaled(lo, kShade);
+            hi = scaled(hi, kShade);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; x < width; ++x)
     {
-        juce::uint32 result = 0;
+        juce::uint32 result = 0xff000000;
         const juce::uint32 va = (((veins[x] >> 24) & 0xff) * veinsWeight) >> 8;
-        const juce::uint32 oa = (ornaments[x] >> 24) & 0xff;
         for (int shift = 0; shift < 24; shift += 8)
         {
-            juce::uint32 c = ((((stone[x] >> shift) & 0xff) * keepStone) >> 8);
+            juce::uint32 c = (((stone[x] >> shift) & 0xff) * keepStone) >> 8;
             c = ((((veins[x] >> shift) & 0xff) * veinsWeight) >> 8) + ((c * (256 - va)) >> 8);
             c = (c * keepShade) >> 8;
-            c = ((ornaments[x] >> shift) & 0xff) + ((c * (256 - oa)) >> 8);
             result |= juce::jmin(255u, c) << shift;
         }
-        out[x] = result | 0xff000000;
+        out[x] = result;
+    }
+}
+
+// The decorations over a run of a row.
+void blendOrnaments(const juce::uint32* ornaments, juce::uint32* out, int count) noexcept
+{
+    int x = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4)
+    {
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ornaments + x));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i lo = over(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(p, zero));
+        const __m128i hi = over(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < count; ++x)
+    {
+        const juce::uint32 oa = (ornaments[x] >> 24) & 0xff;
+        juce::uint32 result = 0xff000000;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            const juce::uint32 c =
+                ((ornaments[x] >> shift) & 0xff) + ((((out[x] >> shift) & 0xff) * (256 - oa)) >> 8);
+            result |= juce::jmin(255u, c) << shift;
+        }
+        out[x] = result;
     }
 }
 
@@ -89,10 +133,11 @@ EditorBackdrop::Shading EditorBackdrop::shadingFor(float glow, double clock)
 
 bool EditorBackdrop::update(float glow, double clock)
 {
-    const auto next = shadingFor(glow, clock);
-    const bool changed = next != shading;
-    shading = next;
-    return changed;
+    const auto target = shadingFor(glow, clock);
+    const bool darker = darkening.follow(target.darkening);
+    const bool veinsMoved = veinsLevel.follow(target.veins);
+    shading = {darkening.get(), veinsLevel.get()};
+    return darker || veinsMoved;
 }
 
 void EditorBackdrop::rebuildLayers(int width, int height, float scale)
@@ -113,8 +158,10 @@ void EditorBackdrop::rebuildLayers(int width, int height, float scale)
                                            -juce::roundToInt(fit.getTranslationY() * scale), width, height);
         return ImageResampler::resample(image, fullWidth, fullHeight, visible);
     };
+    // The two textures on two threads: the first paint waits for this.
+    std::thread veinsThread([&] { veins = argbPixels(place(getImage(veinsImage)), width, height, 0); });
     stone = argbPixels(place(getImage(stoneImage)), width, height, 0xff000000);
-    veins = argbPixels(place(getImage(veinsImage)), width, height, 0);
+    veinsThread.join();
 
     juce::Image drawn(juce::Image::ARGB, width, height, true);
     {
@@ -122,7 +169,26 @@ void EditorBackdrop::rebuildLayers(int width, int height, float scale)
         g.addTransform(juce::AffineTransform::scale(scale));
         decorations(g);
     }
-    ornaments = argbPixels(drawn, width, height, 0);
+    // Most of the window has no decoration: only the runs that do are blended.
+    const auto drawnPixels = argbPixels(drawn, width, height, 0);
+    ornaments.clear();
+    spans.clear();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width;)
+        {
+            auto at = [&](int i) { return drawnPixels[static_cast<size_t>(y * width + i)]; };
+            if (at(x) == 0)
+            {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && at(x) != 0)
+                ++x;
+            spans.push_back({y, start, x - start, ornaments.size()});
+            for (int i = start; i < x; ++i)
+                ornaments.push_back(at(i));
+        }
     row.resize(static_cast<size_t>(width));
 
     // The top shade, one flat strip per device row from black at half alpha to clear at 110.
@@ -148,11 +214,24 @@ void EditorBackdrop::composite()
     const juce::Image::BitmapData out(picture, juce::Image::BitmapData::writeOnly);
     const juce::uint32 keepStone = 256u - shading.darkening;
     const juce::uint32 veinsWeight = static_cast<juce::uint32>(shading.veins) + 1;
+    const float scale = layerScale;
+    const int coveredFrom = static_cast<int>(std::ceil(coveredTop * scale));
+    const int coveredTo = static_cast<int>(std::floor(coveredBottom * scale));
+    auto span = spans.begin();
     for (int y = 0; y < height; ++y)
     {
+        if (y >= coveredFrom && y < coveredTo)
+        {
+            while (span != spans.end() && span->y == y)
+                ++span;
+            continue;
+        }
         const auto offset = static_cast<size_t>(y) * static_cast<size_t>(width);
-        compositeRow(stone.data() + offset, veins.data() + offset, ornaments.data() + offset, row.data(),
-                     width, keepStone, veinsWeight, 256u - shade[static_cast<size_t>(y)]);
+        compositeRow(stone.data() + offset, veins.data() + offset, row.data(), width, keepStone, veinsWeight,
+                     256u - shade[static_cast<size_t>(y)]);
+        for (; span != spans.end() && span->y == y; ++span)
+            blendOrnaments(ornaments.data() + span->offset, row.data() + span->x, span->length);
+
         auto* dest = out.getLinePointer(y);
         for (int x = 0; x < width; ++x, dest += out.pixelStride)
         {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SteppedLevel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -18,6 +20,14 @@ public:
     using Decorations = std::function<void(juce::Graphics&)>;
 
     explicit EditorBackdrop(Decorations drawDecorations) : decorations(std::move(drawDecorations)) {}
+
+    // A band across the whole width (design units) that an opaque part always covers: its rows
+    // are not composited.
+    void setCoveredBand(float top, float bottom)
+    {
+        coveredTop = top;
+        coveredBottom = bottom;
+    }
 
     // The glow and the editor clock; true when the picture changes (the editor repaints it all).
     bool update(float glow, double clock);
@@ -42,12 +52,20 @@ private:
 
     Decorations decorations;
     Shading shading, composedShading;
+    SteppedLevel darkening, veinsLevel;
     float layerScale = 0.0f;
     // The layers on the device's pixels, premultiplied 0xAARRGGBB: the visible part of the stone
-    // and of the veins, and the static decorations.
+    // and of the veins, and the static decorations as runs of the rows they touch.
+    struct Span
+    {
+        int y, x, length;
+        size_t offset; // into ornaments
+    };
     std::vector<juce::uint32> stone, veins, ornaments, row;
+    std::vector<Span> spans;
     juce::Image picture;            // RGB: the composite
     std::vector<juce::uint8> shade; // alpha of the top shade per device row
     bool composed = false;
+    float coveredTop = 0.0f, coveredBottom = 0.0f;
 };
 } // namespace vesk::gui

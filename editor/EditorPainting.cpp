@@ -72,13 +72,16 @@ void DelayEditor::paintGlowingParts(juce::Graphics& g) const
 {
     if (g.clipRegionIntersects(logoGlowBounds(EditorLayout::logoArea).getSmallestIntegerContainer()))
     {
-        drawLogoGlow(g, EditorLayout::logoArea, echo.glow);
+        // The glowing parts follow the glow in visible steps: they show the step on screen.
+        logoLight.draw(g, EditorLayout::logoArea, static_cast<float>(logoGlowShown.get()) / 255.0f);
+        g.setOpacity(1.0f);
+        drawImage(g, getImage(logoImage), EditorLayout::logoArea, juce::RectanglePlacement::centred);
         paintMenuMark(g, logoButton.isHovered);
         drawEngravedLine(g, 30.0f, static_cast<float>(getWidth()) - 30.0f, 106.0f, 0.7f);
     }
     for (const auto& area : {EditorLayout::tapeArea, EditorLayout::filterArea})
         if (g.clipRegionIntersects(area.getSmallestIntegerContainer()))
-            drawSectionGlow(g, area, echo.glow);
+            drawSectionRing(g, area, static_cast<float>(sectionGlowShown.get()) / 255.0f);
 }
 
 void DelayEditor::paintLiterally(juce::Graphics& g) const

@@ -88,16 +88,10 @@ void DelayEditor::refreshViews()
     if (backdrop.update(echo.glow, echo.clock))
         repaint();
 
-    const auto logoGlow = accentColour.withAlpha(logoGlowAlpha(echo.glow)).getAlpha();
-    if (logoGlow != logoGlowShown)
-    {
-        logoGlowShown = logoGlow;
+    if (logoGlowShown.follow(accentColour.withAlpha(logoGlowAlpha(echo.glow)).getAlpha()))
         repaint(logoGlowBounds(EditorLayout::logoArea).getSmallestIntegerContainer());
-    }
-    const auto sectionGlow = accentColour.withAlpha(sectionGlowAlpha(echo.glow)).getAlpha();
-    if (sectionGlow != sectionGlowShown)
+    if (sectionGlowShown.follow(accentColour.withAlpha(sectionGlowAlpha(echo.glow)).getAlpha()))
     {
-        sectionGlowShown = sectionGlow;
         repaint(EditorLayout::tapeArea.getSmallestIntegerContainer());
         repaint(EditorLayout::filterArea.getSmallestIntegerContainer());
     }

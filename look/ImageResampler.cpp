@@ -3,6 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 namespace vesk::gui
 {
 namespace
@@ -71,6 +75,73 @@ template <typename Pixel> void readRow(const juce::Image::BitmapData& data, int 
 }
 } // namespace
 
+namespace
+{
+// Σ weights[k] × sources[k][i] for every element i of a row.
+void weightedSum(const std::vector<const float*>& sources, const float* weights, float* out, size_t count)
+{
+    const auto taps = sources.size();
+    size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    for (; i + 4 <= count; i += 4)
+    {
+        __m128 acc = _mm_setzero_ps();
+        for (size_t k = 0; k < taps; ++k)
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(weights[k]), _mm_loadu_ps(sources[k] + i)));
+        _mm_storeu_ps(out + i, acc);
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        float acc = 0.0f;
+        for (size_t k = 0; k < taps; ++k)
+            acc += weights[k] * sources[k][i];
+        out[i] = acc;
+    }
+}
+
+// One result pixel (A, R, G, B) from the taps of a vertically filtered row.
+void horizontalSum(const Taps& columns, int x, const float* row, float* out)
+{
+    const int t0 = columns.start[static_cast<size_t>(x)];
+    const int t1 = t0 + columns.length[static_cast<size_t>(x)];
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128 acc = _mm_setzero_ps();
+    for (int k = t0; k < t1; ++k)
+        acc = _mm_add_ps(
+            acc,
+            _mm_mul_ps(_mm_set1_ps(columns.weight[static_cast<size_t>(k)]),
+                       _mm_loadu_ps(row + static_cast<size_t>(columns.index[static_cast<size_t>(k)]) * 4)));
+    _mm_storeu_ps(out, acc);
+#else
+    float acc[4] = {};
+    for (int k = t0; k < t1; ++k)
+    {
+        const float w = columns.weight[static_cast<size_t>(k)];
+        const float* p = row + static_cast<size_t>(columns.index[static_cast<size_t>(k)]) * 4;
+        for (int c = 0; c < 4; ++c)
+            acc[c] += w * p[c];
+    }
+    for (int c = 0; c < 4; ++c)
+        out[c] = acc[c];
+#endif
+}
+
+bool hasTransparency(const juce::Image::BitmapData& data, bool rgb)
+{
+    if (rgb)
+        return false;
+    for (int y = 0; y < data.height; ++y)
+    {
+        const auto* p = reinterpret_cast<const juce::PixelARGB*>(data.getLinePointer(y));
+        for (int x = 0; x < data.width; ++x)
+            if (p[x].getAlpha() < 255)
+                return true;
+    }
+    return false;
+}
+} // namespace
+
 juce::Image ImageResampler::resample(const juce::Image& source, int width, int height,
                                      juce::Rectangle<int> area)
 {
@@ -82,64 +153,52 @@ juce::Image ImageResampler::resample(const juce::Image& source, int width, int h
         source.getFormat() == juce::Image::RGB ? source : source.convertedToFormat(juce::Image::ARGB);
     const juce::Image::BitmapData in(pixels, juce::Image::BitmapData::readOnly);
     const bool rgb = pixels.getFormat() == juce::Image::RGB;
+    const bool hasAlpha = hasTransparency(in, rgb); // an opaque image gets an RGB copy, which blits
     const int sw = in.width, sh = in.height;
     const Taps columns(sw, width, area.getX(), area.getWidth());
     const Taps rows(sh, height, area.getY(), area.getHeight());
 
-    // Decode each source row once, only the rows some result row needs.
-    std::vector<std::vector<float>> decoded(static_cast<size_t>(sh));
-    bool hasAlpha = false;
-    for (int index : rows.index)
-        if (auto& row = decoded[static_cast<size_t>(index)]; row.empty())
-        {
-            row.resize(static_cast<size_t>(sw) * 4);
-            if (rgb)
-                readRow<juce::PixelRGB>(in, index, row.data(), hasAlpha);
-            else
-                readRow<juce::PixelARGB>(in, index, row.data(), hasAlpha);
-        }
-
-    // Vertical pass into one source-wide row, then the horizontal pass into the result row.
-    const int dw = area.getWidth(), dh = area.getHeight();
-    std::vector<float> column(static_cast<size_t>(sw) * 4);
-    std::vector<float> result(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4);
-    for (int y = 0; y < dh; ++y)
+    // Source rows as floats, each read once: the result rows need them in rising order, so a few
+    // kept rows (the widest filter's span) are enough.
+    const auto rowFloats = static_cast<size_t>(sw) * 4;
+    int span = 1;
+    for (int n : rows.length)
+        span = juce::jmax(span, n);
+    std::vector<std::vector<float>> kept(static_cast<size_t>(span) + 1, std::vector<float>(rowFloats));
+    std::vector<int> keptIndex(kept.size(), -1);
+    bool unused = false;
+    auto sourceRow = [&](int index) -> const float*
     {
-        std::fill(column.begin(), column.end(), 0.0f);
-        const int s0 = rows.start[static_cast<size_t>(y)];
-        for (int k = s0; k < s0 + rows.length[static_cast<size_t>(y)]; ++k)
+        const auto slot = static_cast<size_t>(index) % kept.size();
+        if (keptIndex[slot] != index)
         {
-            const float w = rows.weight[static_cast<size_t>(k)];
-            const float* src = decoded[static_cast<size_t>(rows.index[static_cast<size_t>(k)])].data();
-            for (size_t i = 0; i < column.size(); ++i)
-                column[i] += w * src[i];
+            if (rgb)
+                readRow<juce::PixelRGB>(in, index, kept[slot].data(), unused);
+            else
+                readRow<juce::PixelARGB>(in, index, kept[slot].data(), unused);
+            keptIndex[slot] = index;
         }
+        return kept[slot].data();
+    };
 
-        float* out = result.data() + static_cast<size_t>(y) * static_cast<size_t>(dw) * 4;
-        for (int x = 0; x < dw; ++x, out += 4)
-        {
-            float acc[4] = {};
-            const int t0 = columns.start[static_cast<size_t>(x)];
-            for (int k = t0; k < t0 + columns.length[static_cast<size_t>(x)]; ++k)
-            {
-                const float w = columns.weight[static_cast<size_t>(k)];
-                const float* p =
-                    column.data() + static_cast<size_t>(columns.index[static_cast<size_t>(k)]) * 4;
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += w * p[c];
-            }
-            for (int c = 0; c < 4; ++c)
-                out[c] = acc[c];
-        }
-    }
-
-    // Clamped so that colour never exceeds alpha.
+    const int dw = area.getWidth(), dh = area.getHeight();
     juce::Image copy(hasAlpha ? juce::Image::ARGB : juce::Image::RGB, dw, dh, false);
     juce::Image::BitmapData dest(copy, juce::Image::BitmapData::writeOnly);
-    const float* p = result.data();
+    std::vector<float> column(rowFloats);
+    std::vector<const float*> sources;
     for (int y = 0; y < dh; ++y)
-        for (int x = 0; x < dw; ++x, p += 4)
+    {
+        const int s0 = rows.start[static_cast<size_t>(y)];
+        sources.clear();
+        for (int k = s0; k < s0 + rows.length[static_cast<size_t>(y)]; ++k)
+            sources.push_back(sourceRow(rows.index[static_cast<size_t>(k)]));
+        weightedSum(sources, rows.weight.data() + s0, column.data(), rowFloats);
+
+        for (int x = 0; x < dw; ++x)
         {
+            float p[4];
+            horizontalSum(columns, x, column.data(), p);
+            // Clamped so that colour never exceeds alpha.
             const float a = hasAlpha ? juce::jlimit(0.0f, 255.0f, p[0]) : 255.0f;
             auto channel = [a](float v) { return static_cast<juce::uint8>(juce::jlimit(0.0f, a, v) + 0.5f); };
             juce::PixelARGB pixel;
@@ -149,6 +208,7 @@ juce::Image ImageResampler::resample(const juce::Image& source, int width, int h
             else
                 reinterpret_cast<juce::PixelRGB*>(dest.getPixelPointer(x, y))->set(pixel);
         }
+    }
     return copy;
 }
 } // namespace vesk::gui

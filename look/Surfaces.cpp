@@ -108,21 +108,26 @@ juce::Rectangle<float> logoGlowBounds(juce::Rectangle<float> r)
 
 void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity)
 {
-    const float cx = r.getX() + r.getWidth() / 2.0f;
-    const float cy = r.getY() + r.getHeight() / 2.0f + 6.0f;
-    const float alpha = logoGlowAlpha(intensity);
+    drawLogoGlowAt(g, r, logoGlowAlpha(intensity));
+}
 
-    {
-        // A flat glow: a circle squashed to 0.36 of its height.
-        const juce::Graphics::ScopedSaveState save(g);
-        g.addTransform(juce::AffineTransform::scale(1.0f, 0.36f, cx, cy));
-        g.setGradientFill(juce::ColourGradient(accentColour.withAlpha(alpha), cx, cy,
-                                               juce::Colours::transparentBlack, cx + 170.0f, cy, true));
-        g.fillEllipse(cx - 170.0f, cy - 170.0f, 340.0f, 340.0f);
-    }
-
+void drawLogoGlowAt(juce::Graphics& g, juce::Rectangle<float> r, float alpha)
+{
+    drawLogoLight(g, r, alpha);
     g.setOpacity(1.0f);
     drawImage(g, getImage(logoImage), r, juce::RectanglePlacement::centred);
+}
+
+void drawLogoLight(juce::Graphics& g, juce::Rectangle<float> r, float alpha)
+{
+    // A flat glow: a circle squashed to 0.36 of its height.
+    const float cx = r.getX() + r.getWidth() / 2.0f;
+    const float cy = r.getY() + r.getHeight() / 2.0f + 6.0f;
+    const juce::Graphics::ScopedSaveState save(g);
+    g.addTransform(juce::AffineTransform::scale(1.0f, 0.36f, cx, cy));
+    g.setGradientFill(juce::ColourGradient(accentColour.withAlpha(alpha), cx, cy,
+                                           juce::Colours::transparentBlack, cx + 170.0f, cy, true));
+    g.fillEllipse(cx - 170.0f, cy - 170.0f, 340.0f, 340.0f);
 }
 
 float sectionGlowAlpha(float glow)
@@ -133,7 +138,11 @@ float sectionGlowAlpha(float glow)
 
 void drawSectionGlow(juce::Graphics& g, juce::Rectangle<float> r, float glow)
 {
-    const float alpha = sectionGlowAlpha(glow);
+    drawSectionRing(g, r, sectionGlowAlpha(glow));
+}
+
+void drawSectionRing(juce::Graphics& g, juce::Rectangle<float> r, float alpha)
+{
     if (alpha <= 0.0f)
         return;
     g.setColour(accentColour.withAlpha(alpha));

@@ -11,6 +11,11 @@ void drawEngravedLine(juce::Graphics& g, float x1, float x2, float y, float stre
 void drawBackground(juce::Graphics& g, juce::Rectangle<float> bounds, float glow, double time);
 void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity);
 
+// The same with the glow's centre alpha given (drawLogoGlow takes it from the intensity).
+void drawLogoGlowAt(juce::Graphics& g, juce::Rectangle<float> r, float alpha);
+// The glow alone, without the logo over it.
+void drawLogoLight(juce::Graphics& g, juce::Rectangle<float> r, float alpha);
+
 // The alpha of the logo glow's centre for an intensity, and everything drawLogoGlow touches.
 float logoGlowAlpha(float intensity);
 juce::Rectangle<float> logoGlowBounds(juce::Rectangle<float> r);
@@ -19,6 +24,7 @@ void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String
 // The red ring a section shows while the editor glows (part of drawSection), and its alpha
 // (0: no ring).
 void drawSectionGlow(juce::Graphics& g, juce::Rectangle<float> r, float glow);
+void drawSectionRing(juce::Graphics& g, juce::Rectangle<float> r, float alpha);
 float sectionGlowAlpha(float glow);
 
 // The opacity of the veins layer of the background.

@@ -3,6 +3,7 @@
 // as an invalidated area, which a recorder installed as the editor's image cache collects.
 #include "EditorFixture.h"
 #include "editor/EditorLayout.h"
+#include "editor/SteppedLevel.h"
 #include "look/DevicePixelCache.h"
 
 using namespace vesk::engine;
@@ -120,4 +121,30 @@ TEST_F(EditorRepaints, PartsRepaintTheirCachesOnlyWhenTheyChange)
     setPlain("drive", 70.0f);
     picture();
     EXPECT_EQ(knobCache->getRenderCount(), renders + 1);
+}
+
+// The glowing parts follow the glow in steps worth a repaint, and always land on the target.
+TEST(SteppedLevel, FollowsInVisibleStepsAndEndsOnTheTarget)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<int> targets, shown;
+    } cases[] = {
+        {"a jump shows at once", {0, 100, 100}, {0, 100, 100}},
+        {"two levels at most every other tick", {10, 12, 14, 16, 18}, {10, 10, 14, 14, 18}},
+        {"one level waits four ticks", {10, 11, 11, 11, 11, 11}, {10, 10, 10, 10, 11, 11}},
+        {"a fade lands exactly", {50, 48, 46, 44, 43, 43, 43, 43}, {50, 50, 46, 46, 43, 43, 43, 43}},
+    };
+    for (const auto& c : cases)
+    {
+        SteppedLevel level; // starts at 0
+        std::vector<int> seen;
+        for (int target : c.targets)
+        {
+            level.follow(static_cast<juce::uint8>(target));
+            seen.push_back(level.get());
+        }
+        EXPECT_EQ(seen, c.shown) << c.what;
+    }
 }
