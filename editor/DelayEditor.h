@@ -5,6 +5,7 @@
 #include "editor/EditorBackdrop.h"
 #include "editor/EditorTooltips.h"
 #include "editor/FilterCurve.h"
+#include "editor/GlowLook.h"
 #include "editor/LevelMeter.h"
 #include "editor/LogoLight.h"
 #include "editor/TapeDiagram.h"
@@ -155,7 +156,8 @@ private:
     std::array<std::unique_ptr<ValueReadout>, numKnobs> readouts;
 
     float hostScale = 1.0f;
-    SteppedLevel logoGlowShown, sectionGlowShown; // the glow drawn over the backdrop
+    GlowLook glowShown; // what the glow does to the picture, in the steps the pacer allows
+    RepaintPacer glowPacer;
     mutable LogoLight logoLight;
     int lastBlockCount = -1;
     int ticksWithoutBlocks = 0;

@@ -37,12 +37,6 @@ void darkenBytes(const juce::uint8* src, juce::uint8* dest, int count, juce::uin
         dest[i] = static_cast<juce::uint8>((static_cast<juce::uint16>(src[i]) * keep) >> 8);
 }
 
-// The hall's brightness for a glow, as the renderer quantises the black over it.
-juce::uint8 bannerAlphaFor(float glow)
-{
-    return juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 1.0f - (0.55f + 0.45f * glow))).getAlpha();
-}
-
 // Darker towards both ends of the band, clear between 12 % and 90 % of its width.
 void paintVignette(juce::Graphics& g, juce::Rectangle<float> s)
 {
@@ -76,6 +70,13 @@ int repeatsShown(float fb)
     const int n = static_cast<int>(std::log(0.02f) / std::log(juce::jmax(fb, 0.05f))) + 1;
     return juce::jmin(n, EchoAnimation::maxRepeats);
 }
+
+// Everything one spark touches, in design units.
+juce::Rectangle<float> sparkBounds(const EchoParticle& p)
+{
+    const float r = 4.0f * p.size + 2.0f;
+    return {p.x - r, p.y - r, 2.0f * r, 2.0f * r};
+}
 } // namespace
 
 EchoDisplay::EchoDisplay(const EchoAnimation& animation) : echo(animation)
@@ -88,34 +89,80 @@ EchoDisplay::EchoDisplay(const EchoAnimation& animation) : echo(animation)
     infoBox.setBounds((EchoInfoBox::boxArea().withHeight(55.0f) - s.getPosition()).toNearestInt());
 }
 
-bool EchoDisplay::isFlaring(const EchoAnimation& animation, const Scene& scene)
+EchoDisplay::Spike EchoDisplay::spikeFor(int n, const Scene& scene, const EchoAnimation& echo)
 {
-    // A spike brightens when its repeat becomes due and settles about two seconds later; until
-    // then its look changes from tick to tick.
-    constexpr float settledAfter = 2.2f;
-    const float age0 = static_cast<float>(animation.clock) - animation.onsetTime;
-    for (int n = repeatsShown(scene.feedback); n >= 0; --n)
-    {
-        const auto nf = static_cast<float>(n);
-        const float m = (n == 0 ? 1.0f : std::pow(scene.feedback, nf) * (0.65f * scene.mix + 0.35f)) *
-                        animation.echoAmplitude;
-        if (m >= 0.01f && age0 - nf * scene.delaySeconds < settledAfter)
-            return true;
-    }
-    return false;
+    Spike k;
+    const auto nf = static_cast<float>(n);
+    const float m =
+        (n == 0 ? 1.0f : std::pow(scene.feedback, nf) * (0.65f * scene.mix + 0.35f)) * echo.echoAmplitude;
+    if (m < 0.01f)
+        return k;
+
+    const auto& s = EditorLayout::screenArea;
+    const auto p = EchoAnimation::echoPoint(nf);
+    const float a = static_cast<float>(echo.clock) - echo.onsetTime - nf * scene.delaySeconds;
+    k.shown = true;
+    k.sc = EchoAnimation::echoScale(nf);
+    k.o = a < 0.0f ? 0.25f : std::exp(-3.0f * a) * 0.65f + 0.35f;
+    k.side = (!scene.pingPong || n == 0) ? 0.0f : (n % 2 == 1 ? -1.0f : 1.0f);
+    k.c = s.getHeight() * 0.62f * m * k.sc;
+    k.e = juce::jmax(30.0f * k.sc, 2.0f);
+    k.x = p.x + k.side * 26.0f * k.sc;
+    k.y = p.y;
+    const float halfWidth = juce::jmax(1.6f * k.e + juce::jmax(1.6f * k.sc, 0.8f), 10.0f);
+    const float top =
+        juce::jmin(k.y - k.c / 2.0f - (1.2f * k.c + k.e) / 2.0f, k.y - k.c - 9.0f * k.sc - 10.0f);
+    const float bottom = juce::jmax(k.y + k.c / 2.0f, k.y - k.c / 2.0f + (1.2f * k.c + k.e) / 2.0f);
+    k.bounds = juce::Rectangle<float>(k.x - halfWidth, top, 2.0f * halfWidth, bottom - top).expanded(2.0f);
+    k.look = juce::roundToInt(k.o * 2000.0f);
+    return k;
 }
 
 void EchoDisplay::show(const Scene& next)
 {
-    const bool bannerMoved = banner.follow(bannerAlphaFor(echo.glow));
-    const bool sparks = !echo.particles.empty();
-    const bool flaring = isFlaring(echo, next);
-    const bool changed = !(next == scene) || bannerMoved || sparks || sparksShown || flaring || flareShown;
+    const bool sceneChanged = !(next == scene);
     scene = next;
+
+    // This tick's spikes and the area the sparks cover, against what the last tick left.
+    const int shownRepeats = repeatsShown(scene.feedback);
+    juce::Rectangle<float> sparks;
+    for (const auto& p : echo.particles)
+        sparks = sparks.isEmpty() ? sparkBounds(p) : sparks.getUnion(sparkBounds(p));
+
+    juce::RectangleList<int> dirty;
+    auto add = [&](juce::Rectangle<float> design)
+    {
+        if (!design.isEmpty())
+            dirty.add((design - getPosition().toFloat())
+                          .getSmallestIntegerContainer()
+                          .getIntersection(getLocalBounds()));
+    };
+    for (int n = 0; n <= EchoAnimation::maxRepeats; ++n)
+    {
+        const auto k = n <= shownRepeats ? spikeFor(n, scene, echo) : Spike();
+        auto& was = spikesShown[static_cast<size_t>(n)];
+        if (k.shown != was.shown || k.look != was.look || k.bounds != was.bounds)
+        {
+            if (was.shown)
+                add(was.bounds);
+            if (k.shown)
+                add(k.bounds);
+        }
+        was = k;
+    }
+    add(sparksShown);
+    add(sparks);
     sparksShown = sparks;
-    flareShown = flaring;
-    if (changed)
+
+    if (sceneChanged)
+    {
         repaint();
+        return;
+    }
+    // One rectangle: the renderer clips every drawing against each piece of a region, so many
+    // small pieces cost more than the area they spare.
+    if (!dirty.isEmpty())
+        repaint(dirty.getBounds());
 }
 
 void EchoDisplay::paint(juce::Graphics& g)
@@ -176,15 +223,12 @@ void EchoDisplay::paintEchoScreen(juce::Graphics& g) const
         const juce::Graphics::ScopedSaveState save(g);
         g.reduceClipRegion(s.toNearestInt());
 
-        // The hall's brightness follows the glow in visible steps (see show()).
+        // The hall's brightness follows the glow in visible steps (the editor paces them).
         if (isLiteralDrawing())
             paintBanner(g, s, 0.55f + 0.45f * echo.glow);
         else
-            paintBanner(g, s, 1.0f - static_cast<float>(banner.get()) / 255.0f);
+            paintBanner(g, s, 1.0f - static_cast<float>(scene.hallShade) / 255.0f);
 
-        const float fb = scene.feedback;
-        const float mixF = scene.mix;
-        const bool pingPong = scene.pingPong;
         const float delay = scene.delaySeconds;
         const float beat = 60.0f / juce::jmax(scene.bpm, 20.0f);
 
@@ -202,54 +246,41 @@ void EchoDisplay::paintEchoScreen(juce::Graphics& g) const
         }
 
         // The repeats, farthest first; the dry hit last and on top.
-        const float age0 = static_cast<float>(echo.clock) - echo.onsetTime;
-        for (int n = repeatsShown(fb); n >= 0; --n)
+        for (int n = repeatsShown(scene.feedback); n >= 0; --n)
         {
-            const auto nf = static_cast<float>(n);
-            float m = n == 0 ? 1.0f : std::pow(fb, nf) * (0.65f * mixF + 0.35f);
-            m *= echo.echoAmplitude;
-            if (m < 0.01f)
+            const auto k = spikeFor(n, scene, echo);
+            if (!k.shown || !g.clipRegionIntersects(k.bounds.getSmallestIntegerContainer()))
                 continue;
-
-            const auto p = EchoAnimation::echoPoint(nf);
-            const float sc = EchoAnimation::echoScale(nf);
-            const float a = age0 - nf * delay;
-            const float o = a < 0.0f ? 0.25f : std::exp(-3.0f * a) * 0.65f + 0.35f;
-            const float side = (!pingPong || n == 0) ? 0.0f : (n % 2 == 1 ? -1.0f : 1.0f);
-            const float c = s.getHeight() * 0.62f * m * sc;
-            const float e = juce::jmax(30.0f * sc, 2.0f);
-            const float x = p.x + side * 26.0f * sc;
+            const float x = k.x, y = k.y, c = k.c, e = k.e, sc = k.sc, o = k.o;
 
             g.setGradientFill(juce::ColourGradient(withFraction(juce::Colour(0xffff2a1a), 0.5f * o), x,
-                                                   p.y - c / 2.0f, juce::Colours::transparentBlack,
-                                                   x + 1.4f * e, p.y - c / 2.0f, true));
-            g.fillEllipse(x - 1.4f * e, p.y - c / 2.0f - (1.2f * c + e) / 2.0f, 2.8f * e, 1.2f * c + e);
+                                                   y - c / 2.0f, juce::Colours::transparentBlack,
+                                                   x + 1.4f * e, y - c / 2.0f, true));
+            g.fillEllipse(x - 1.4f * e, y - c / 2.0f - (1.2f * c + e) / 2.0f, 2.8f * e, 1.2f * c + e);
 
             juce::Path spike;
-            spike.startNewSubPath(x, p.y - c);
-            spike.lineTo(x + 0.22f * e, p.y - 0.45f * c);
-            spike.lineTo(x, p.y);
-            spike.lineTo(x - 0.22f * e, p.y - 0.45f * c);
+            spike.startNewSubPath(x, y - c);
+            spike.lineTo(x + 0.22f * e, y - 0.45f * c);
+            spike.lineTo(x, y);
+            spike.lineTo(x - 0.22f * e, y - 0.45f * c);
             spike.closeSubPath();
             g.setColour(withFraction(accentColour.interpolatedWith(juce::Colour(0xffffe2e4), 0.8f * o),
                                      0.6f * o + 0.4f));
             g.fillPath(spike);
 
             g.setColour(withFraction(juce::Colour(0xffff6060), 0.55f * o));
-            g.drawLine(x - 1.6f * e, p.y - 0.45f * c, x + 1.6f * e, p.y - 0.45f * c,
-                       juce::jmax(1.6f * sc, 0.8f));
+            g.drawLine(x - 1.6f * e, y - 0.45f * c, x + 1.6f * e, y - 0.45f * c, juce::jmax(1.6f * sc, 0.8f));
 
-            g.setGradientFill(juce::ColourGradient(withFraction(accentColour, 0.35f * o), x, p.y,
-                                                   juce::Colours::transparentBlack, x, p.y + c / 2.0f,
-                                                   false));
-            g.fillRect(juce::Rectangle<float>(x - 0.175f * e, p.y, 0.35f * e, c / 2.0f));
+            g.setGradientFill(juce::ColourGradient(withFraction(accentColour, 0.35f * o), x, y,
+                                                   juce::Colours::transparentBlack, x, y + c / 2.0f, false));
+            g.fillRect(juce::Rectangle<float>(x - 0.175f * e, y, 0.35f * e, c / 2.0f));
 
-            if (pingPong && n != 0 && sc > 0.3f)
+            if (scene.pingPong && n != 0 && sc > 0.3f)
             {
                 g.setColour(withFraction(juce::Colours::white, 0.75f * o));
                 g.setFont(makeFont(10.0f * sc + 3.0f, true, 0.0f));
-                g.drawText(side < 0.0f ? "L" : "R",
-                           juce::Rectangle<float>(x - 10.0f, p.y - c - 9.0f * sc - 10.0f, 20.0f, 12.0f),
+                g.drawText(k.side < 0.0f ? "L" : "R",
+                           juce::Rectangle<float>(x - 10.0f, y - c - 9.0f * sc - 10.0f, 20.0f, 12.0f),
                            juce::Justification::centred, true);
             }
         }

@@ -2,9 +2,10 @@
 
 #include "editor/EchoAnimation.h"
 #include "editor/EchoInfoBox.h"
-#include "editor/SteppedLevel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
 
 namespace vesk::gui
 {
@@ -23,10 +24,11 @@ public:
         bool pingPong = false;
         float delaySeconds = 0.02f; // never below 20 ms
         float bpm = 150.0f;
+        juce::uint8 hallShade = 0; // alpha of the black over the hall: the glow, in visible steps
         bool operator==(const Scene& o) const
         {
             return feedback == o.feedback && mix == o.mix && pingPong == o.pingPong &&
-                   delaySeconds == o.delaySeconds && bpm == o.bpm;
+                   delaySeconds == o.delaySeconds && bpm == o.bpm && hallShade == o.hallShade;
         }
     };
 
@@ -40,17 +42,24 @@ public:
 
     EchoInfoBox& getInfoBox() { return infoBox; }
 
-    // True while any spike of the current train still flares (its brightness still changes).
-    static bool isFlaring(const EchoAnimation& animation, const Scene& scene);
-
 private:
     void paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float opacity) const;
 
     const EchoAnimation& echo;
     Scene scene;
-    SteppedLevel banner; // alpha of the black over the hall
-    bool sparksShown = false;
-    bool flareShown = false;
+    // One repeat's spike as it is drawn: position, size, brightness and everything it touches.
+    struct Spike
+    {
+        bool shown = false;
+        float x = 0.0f, y = 0.0f, c = 0.0f, e = 0.0f, sc = 0.0f, o = 0.0f, side = 0.0f;
+        juce::Rectangle<float> bounds; // design units
+        int look = 0;                  // changes whenever the drawing would
+    };
+    static Spike spikeFor(int n, const Scene& scene, const EchoAnimation& echo);
+
+    // What the last tick left on screen: each repeat's spike and the area the sparks covered.
+    std::array<Spike, EchoAnimation::maxRepeats + 1> spikesShown;
+    juce::Rectangle<float> sparksShown;
     EchoInfoBox infoBox;
     mutable juce::Image shadedBanner; // the hall darkened for the current glow, device pixels
     mutable juce::uint8 shadedBannerAlpha = 0;

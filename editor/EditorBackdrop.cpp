@@ -3,7 +3,6 @@
 #include "editor/EditorLayout.h"
 #include "look/ImageResampler.h"
 #include "look/ImageTable.h"
-#include "look/Surfaces.h"
 
 #include <cmath>
 #include <thread>
@@ -123,21 +122,12 @@ std::vector<juce::uint32> argbPixels(const juce::Image& image, int width, int he
 }
 } // namespace
 
-EditorBackdrop::Shading EditorBackdrop::shadingFor(float glow, double clock)
+bool EditorBackdrop::setShading(juce::uint8 darkening, juce::uint8 veinsOpacity)
 {
-    Shading s;
-    s.darkening = juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 0.62f - 0.18f * glow)).getAlpha();
-    s.veins = juce::Colours::black.withAlpha(veinsOpacity(glow, clock)).getAlpha();
-    return s;
-}
-
-bool EditorBackdrop::update(float glow, double clock)
-{
-    const auto target = shadingFor(glow, clock);
-    const bool darker = darkening.follow(target.darkening);
-    const bool veinsMoved = veinsLevel.follow(target.veins);
-    shading = {darkening.get(), veinsLevel.get()};
-    return darker || veinsMoved;
+    const Shading next{darkening, veinsOpacity};
+    const bool changed = next != shading;
+    shading = next;
+    return changed;
 }
 
 void EditorBackdrop::rebuildLayers(int width, int height, float scale)

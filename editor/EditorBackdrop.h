@@ -1,7 +1,5 @@
 #pragma once
 
-#include "editor/SteppedLevel.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -29,30 +27,25 @@ public:
         coveredBottom = bottom;
     }
 
-    // The glow and the editor clock; true when the picture changes (the editor repaints it all).
-    bool update(float glow, double clock);
+    // What the glow does to it: the black over the stone and the veins' opacity (alpha bytes).
+    // True when that changes the picture (the editor then repaints it all).
+    bool setShading(juce::uint8 darkening, juce::uint8 veinsOpacity);
 
     // Copies the picture into `g`, whose user space is the editor's design space (its origin on a
     // whole device pixel).
     void draw(juce::Graphics& g, juce::Rectangle<int> designBounds);
-
-    // What the glow does to the picture, as the renderer would quantise it.
-    struct Shading
-    {
-        juce::uint8 darkening = 0; // alpha of the black over the stone
-        juce::uint8 veins = 0;     // opacity of the veins
-        bool operator==(const Shading& o) const { return darkening == o.darkening && veins == o.veins; }
-        bool operator!=(const Shading& o) const { return !(*this == o); }
-    };
-    static Shading shadingFor(float glow, double clock);
 
 private:
     void rebuildLayers(int width, int height, float scale);
     void composite();
 
     Decorations decorations;
+    struct Shading
+    {
+        juce::uint8 darkening = 0, veins = 0;
+        bool operator!=(const Shading& o) const { return darkening != o.darkening || veins != o.veins; }
+    };
     Shading shading, composedShading;
-    SteppedLevel darkening, veinsLevel;
     float layerScale = 0.0f;
     // The layers on the device's pixels, premultiplied 0xAARRGGBB: the visible part of the stone
     // and of the veins, and the static decorations as runs of the rows they touch.

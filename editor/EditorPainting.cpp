@@ -73,7 +73,7 @@ void DelayEditor::paintGlowingParts(juce::Graphics& g) const
     if (g.clipRegionIntersects(logoGlowBounds(EditorLayout::logoArea).getSmallestIntegerContainer()))
     {
         // The glowing parts follow the glow in visible steps: they show the step on screen.
-        logoLight.draw(g, EditorLayout::logoArea, static_cast<float>(logoGlowShown.get()) / 255.0f);
+        logoLight.draw(g, EditorLayout::logoArea, static_cast<float>(glowShown.logoLight) / 255.0f);
         g.setOpacity(1.0f);
         drawImage(g, getImage(logoImage), EditorLayout::logoArea, juce::RectanglePlacement::centred);
         paintMenuMark(g, logoButton.isHovered);
@@ -81,7 +81,7 @@ void DelayEditor::paintGlowingParts(juce::Graphics& g) const
     }
     for (const auto& area : {EditorLayout::tapeArea, EditorLayout::filterArea})
         if (g.clipRegionIntersects(area.getSmallestIntegerContainer()))
-            drawSectionRing(g, area, static_cast<float>(sectionGlowShown.get()) / 255.0f);
+            drawSectionRing(g, area, static_cast<float>(glowShown.sectionRing) / 255.0f);
 }
 
 void DelayEditor::paintLiterally(juce::Graphics& g) const

@@ -5,7 +5,6 @@
 #include "editor/Readouts.h"
 #include "engine/DelayProcessor.h"
 #include "engine/DelayTime.h"
-#include "look/Palette.h"
 #include "look/Surfaces.h"
 
 namespace vesk::gui
@@ -84,16 +83,31 @@ void DelayEditor::advanceAnimation(float dt)
 void DelayEditor::refreshViews()
 {
     // The backdrop lies under everything: when the glow changes it, the whole window repaints
-    // (every part then copies its cache); otherwise only the glowing parts drawn over it.
-    if (backdrop.update(echo.glow, echo.clock))
-        repaint();
-
-    if (logoGlowShown.follow(accentColour.withAlpha(logoGlowAlpha(echo.glow)).getAlpha()))
-        repaint(logoGlowBounds(EditorLayout::logoArea).getSmallestIntegerContainer());
-    if (sectionGlowShown.follow(accentColour.withAlpha(sectionGlowAlpha(echo.glow)).getAlpha()))
+    // (every part then copies its cache); otherwise only the glowing parts over it. The glow's
+    // look follows in the steps the pacer allows, all of it at once.
+    const auto glowNow = GlowLook::at(echo.glow, echo.clock);
+    if (glowPacer.shouldFollow(glowNow.distanceTo(glowShown)))
     {
-        repaint(EditorLayout::tapeArea.getSmallestIntegerContainer());
-        repaint(EditorLayout::filterArea.getSmallestIntegerContainer());
+        const auto before = glowShown;
+        glowShown = glowNow;
+        if (backdrop.setShading(glowShown.darkening, glowShown.veins))
+        {
+            // Everywhere but under the echo display, which hides the backdrop (its edge rows
+            // included, for window scales that cut a pixel).
+            const auto& band = EditorLayout::screenArea;
+            repaint(juce::Rectangle<float>(0.0f, 0.0f, band.getWidth(), band.getY() + 1.0f)
+                        .getSmallestIntegerContainer());
+            repaint(juce::Rectangle<float>(0.0f, band.getBottom() - 1.0f, band.getWidth(),
+                                           static_cast<float>(getHeight()) - band.getBottom() + 1.0f)
+                        .getSmallestIntegerContainer());
+        }
+        if (glowShown.logoLight != before.logoLight)
+            repaint(logoGlowBounds(EditorLayout::logoArea).getSmallestIntegerContainer());
+        if (glowShown.sectionRing != before.sectionRing)
+        {
+            repaint(EditorLayout::tapeArea.getSmallestIntegerContainer());
+            repaint(EditorLayout::filterArea.getSmallestIntegerContainer());
+        }
     }
 
     inputMeterView.show(inputMeter);
@@ -104,7 +118,8 @@ void DelayEditor::refreshViews()
     const bool pingPong = value(engine::ParameterIds::pingpong) > 0.5f;
     tapeDiagram.show({delaySeconds, fb, value(engine::ParameterIds::offset) * 0.01f, pingPong});
     filterCurve.show(value(engine::ParameterIds::lowcut), value(engine::ParameterIds::highcut));
-    echoDisplay.show({fb, value(engine::ParameterIds::mix) * 0.01f, pingPong, delaySeconds, bpmShown});
+    echoDisplay.show({fb, value(engine::ParameterIds::mix) * 0.01f, pingPong, delaySeconds, bpmShown,
+                      glowShown.hallShade});
     echoDisplay.getInfoBox().show(
         Readouts::delayLine(delayMsShown),
         Readouts::tempoLine(syncShown, value(engine::ParameterIds::time), bpmShown));

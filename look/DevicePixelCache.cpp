@@ -39,23 +39,30 @@ void DevicePixelCache::paint(juce::Graphics& g)
     const int height = juce::jmax(
         1, static_cast<int>(std::ceil(offset.y + static_cast<float>(component.getHeight()) * scale)));
 
-    if (!valid || scale != imageScale || offset != imageOffset || image.getWidth() != width ||
-        image.getHeight() != height)
+    // An opaque component paints all of itself: its picture needs no alpha and is copied.
+    const auto format = component.isOpaque() ? juce::Image::RGB : juce::Image::ARGB;
+    if (!image.isValid() || scale != imageScale || offset != imageOffset || image.getWidth() != width ||
+        image.getHeight() != height || image.getFormat() != format)
     {
-        // An opaque component paints all of itself: its picture needs no alpha and is copied.
-        const auto format = component.isOpaque() ? juce::Image::RGB : juce::Image::ARGB;
-        if (image.getWidth() != width || image.getHeight() != height || image.getFormat() != format)
-            image = juce::Image(format, width, height, false);
-        image.clear(image.getBounds());
-        {
-            juce::Graphics ig(image);
-            ig.addTransform(juce::AffineTransform::scale(scale).translated(offset.x, offset.y));
-            ig.reduceClipRegion(component.getLocalBounds());
-            component.paintEntireComponent(ig, true);
-        }
+        image = juce::Image(format, width, height, false);
         imageScale = scale;
         imageOffset = offset;
-        valid = true;
+        invalid = component.getLocalBounds();
+    }
+
+    if (!invalid.isEmpty())
+    {
+        // Only what the component asked to repaint is painted again.
+        const auto toImage = juce::AffineTransform::scale(scale).translated(offset.x, offset.y);
+        for (const auto& area : invalid)
+            image.clear(area.toFloat().transformedBy(toImage).getSmallestIntegerContainer());
+        {
+            juce::Graphics ig(image);
+            ig.addTransform(toImage);
+            ig.reduceClipRegion(invalid);
+            component.paintEntireComponent(ig, true);
+        }
+        invalid.clear();
         ++renders;
     }
 
@@ -69,19 +76,18 @@ void DevicePixelCache::paint(juce::Graphics& g)
 
 bool DevicePixelCache::invalidateAll()
 {
-    valid = false;
+    invalid = component.getLocalBounds();
     return true;
 }
 
-bool DevicePixelCache::invalidate(const juce::Rectangle<int>&)
+bool DevicePixelCache::invalidate(const juce::Rectangle<int>& area)
 {
-    valid = false;
+    invalid.add(area.getIntersection(component.getLocalBounds()));
     return true;
 }
 
 void DevicePixelCache::releaseResources()
 {
     image = {};
-    valid = false;
 }
 } // namespace vesk::gui

@@ -5,7 +5,7 @@
 namespace vesk::gui
 {
 // Keeps a component's own painting (with its children) as an image on the device's pixel grid,
-// and only repaints it when the component asks: when its parent repaints, the image is copied
+// and only repaints it where the component asks: when its parent repaints, the image is copied
 // on whole device pixels. Unlike the framework's buffering, which scales the image into place
 // and blurs it at fractional window scales, the picture is the one a direct paint would give.
 class DevicePixelCache : public juce::CachedComponentImage
@@ -33,7 +33,7 @@ private:
     juce::Image image;
     juce::Point<float> imageOffset; // fractional device position of the component's origin
     float imageScale = 0.0f;
-    bool valid = false;
+    juce::RectangleList<int> invalid; // component coordinates
     int renders = 0;
 };
 } // namespace vesk::gui

@@ -84,8 +84,14 @@ void fillAxisGradient(juce::Graphics& g, juce::Rectangle<float> area, juce::Colo
     const float step = 1.0f / device;
     const float from = vertical ? area.getY() : area.getX();
     const float to = vertical ? area.getBottom() : area.getRight();
+    // Strips outside the area being painted cost a call each and draw nothing.
+    const auto clip = g.getClipBounds().toFloat();
+    const float clipFrom = (vertical ? clip.getY() : clip.getX()) - step;
+    const float clipTo = (vertical ? clip.getBottom() : clip.getRight()) + step;
     for (float at = from; at < to; at += step)
     {
+        if (at < clipFrom || at > clipTo)
+            continue;
         const float t = juce::jlimit(0.0f, 1.0f, (at - p1) / (p2 - p1));
         const float end = juce::jmin(at + step, to);
         g.setColour(c1.interpolatedWith(c2, t));

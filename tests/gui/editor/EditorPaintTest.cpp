@@ -5,6 +5,8 @@
 #include "UiDriver.h"
 #include "look/LiteralDrawing.h"
 
+#include <functional>
+
 using namespace vesk::engine;
 using namespace vesk::gui;
 using namespace vesk::test;
@@ -71,6 +73,21 @@ TEST_F(EditorPaint, FastDrawingMatchesTheLiteralDrawingOnABusyEditor)
         ASSERT_FALSE(e.getEchoAnimation().particles.empty());
 
         const auto fast = snapshot(e, scale);
+
+        // What the parts kept from tick to tick is what painting them afresh gives.
+        std::function<void(juce::Component&)> invalidateAll = [&](juce::Component& c)
+        {
+            if (auto* cache = c.getCachedComponentImage())
+                cache->invalidateAll();
+            for (auto* child : c.getChildren())
+                invalidateAll(*child);
+        };
+        invalidateAll(e);
+        const auto afresh = snapshot(e, scale);
+        const auto [kept, keptP99] = compareImages(fast, afresh);
+        EXPECT_EQ(keptP99, 0) << scale;
+        EXPECT_LT(kept, 0.01) << scale;
+
         setLiteralDrawing(true);
         const auto literal = snapshot(e, scale);
         setLiteralDrawing(false);

@@ -3,7 +3,7 @@
 // as an invalidated area, which a recorder installed as the editor's image cache collects.
 #include "EditorFixture.h"
 #include "editor/EditorLayout.h"
-#include "editor/SteppedLevel.h"
+#include "editor/GlowLook.h"
 #include "look/DevicePixelCache.h"
 
 using namespace vesk::engine;
@@ -98,12 +98,33 @@ TEST_F(EditorRepaints, AnEchoTrainRepaintsUntilItsSparksAndFlaresSettle)
     processor.onsetLevel = 0.8f;
     ++processor.onsetCount;
     tick(e);
-    EXPECT_TRUE(recorder->areas.containsRectangle(e.getEchoDisplay().getBounds())) << "the display animates";
+    EXPECT_TRUE(recorder->areas.intersects(e.getEchoDisplay().getBounds())) << "the display animates";
 
     tick(e, 20 * 40); // twenty seconds: the train, its sparks and the glow are over
     recorder->areas.clear();
     tick(e, 40);
     EXPECT_TRUE(recorder->areas.isEmpty()) << "repainted " << recorder->areas.getBounds().toString();
+}
+
+TEST_F(EditorRepaints, SparksAloneRepaintOnlyWhereTheyFly)
+{
+    auto& e = openSettled();
+    processor.onsetLevel = 0.8f;
+    ++processor.onsetCount;
+    tick(e, 4 * 40); // the repeats have flared and settled, the glow is back at rest; sparks still rise
+    ASSERT_FALSE(e.getEchoAnimation().particles.empty());
+
+    recorder->areas.clear();
+    tick(e);
+    const auto display = e.getEchoDisplay().getBounds();
+    double area = 0.0;
+    for (const auto& a : recorder->areas)
+    {
+        EXPECT_TRUE(display.contains(a)) << a.toString();
+        area += a.getWidth() * static_cast<double>(a.getHeight());
+    }
+    EXPECT_GT(area, 0.0);
+    EXPECT_LT(area, 0.2 * display.getWidth() * display.getHeight()) << "not the whole display";
 }
 
 TEST_F(EditorRepaints, PartsRepaintTheirCachesOnlyWhenTheyChange)
@@ -123,8 +144,8 @@ TEST_F(EditorRepaints, PartsRepaintTheirCachesOnlyWhenTheyChange)
     EXPECT_EQ(knobCache->getRenderCount(), renders + 1);
 }
 
-// The glowing parts follow the glow in steps worth a repaint, and always land on the target.
-TEST(SteppedLevel, FollowsInVisibleStepsAndEndsOnTheTarget)
+// The glow's look follows in steps worth a repaint, and always lands on the target.
+TEST(RepaintPacer, FollowsInVisibleStepsAndEndsOnTheTarget)
 {
     const struct
     {
@@ -132,18 +153,22 @@ TEST(SteppedLevel, FollowsInVisibleStepsAndEndsOnTheTarget)
         std::vector<int> targets, shown;
     } cases[] = {
         {"a jump shows at once", {0, 100, 100}, {0, 100, 100}},
-        {"two levels at most every other tick", {10, 12, 14, 16, 18}, {10, 10, 14, 14, 18}},
+        {"two levels at most every fourth tick",
+         {10, 12, 14, 16, 18, 20, 22, 24, 26},
+         {10, 10, 10, 10, 18, 18, 18, 18, 26}},
         {"one level waits four ticks", {10, 11, 11, 11, 11, 11}, {10, 10, 10, 10, 11, 11}},
-        {"a fade lands exactly", {50, 48, 46, 44, 43, 43, 43, 43}, {50, 50, 46, 46, 43, 43, 43, 43}},
+        {"a fade lands exactly", {50, 48, 46, 44, 43, 43, 43, 43, 43}, {50, 50, 50, 50, 43, 43, 43, 43, 43}},
     };
     for (const auto& c : cases)
     {
-        SteppedLevel level; // starts at 0
+        RepaintPacer pacer;
+        int shown = 0;
         std::vector<int> seen;
         for (int target : c.targets)
         {
-            level.follow(static_cast<juce::uint8>(target));
-            seen.push_back(level.get());
+            if (pacer.shouldFollow(std::abs(target - shown)))
+                shown = target;
+            seen.push_back(shown);
         }
         EXPECT_EQ(seen, c.shown) << c.what;
     }

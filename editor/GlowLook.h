@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vesk::gui
+{
+// What the editor's glow does to its picture, as the renderer quantises it: the black over the
+// stone, the veins' opacity, the logo's light, the sections' ring and the black over the hall.
+struct GlowLook
+{
+    juce::uint8 darkening = 0, veins = 0, logoLight = 0, sectionRing = 0, hallShade = 0;
+
+    static GlowLook at(float glow, double clock);
+
+    // The largest difference of a level, in levels of 255.
+    int distanceTo(const GlowLook& other) const;
+
+    bool operator==(const GlowLook& o) const { return distanceTo(o) == 0; }
+    bool operator!=(const GlowLook& o) const { return distanceTo(o) != 0; }
+};
+
+// Decides when a change of the glow's look is worth repainting: a jump at once, a change of two
+// levels or more every fourth tick, a smaller one once it has stood for a few ticks. A glow
+// fading over a second then repaints the window some ten times a second instead of on every
+// tick, and the picture always ends exactly on what the glow gives.
+class RepaintPacer
+{
+public:
+    // Called once per tick with how far the shown look is from the current one; true when the
+    // shown look should become the current one now.
+    bool shouldFollow(int distance)
+    {
+        ++ticksSinceMove;
+        if (distance == 0)
+        {
+            waited = 0;
+            return false;
+        }
+        ++waited;
+        if (distance >= jump || (distance >= 2 && ticksSinceMove >= interval) || waited >= patience)
+        {
+            waited = 0;
+            ticksSinceMove = 0;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int jump = 8;
+    static constexpr int interval = 4;
+    static constexpr int patience = 4;
+    int waited = 0;
+    int ticksSinceMove = interval;
+};
+} // namespace vesk::gui
