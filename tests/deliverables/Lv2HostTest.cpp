@@ -87,6 +87,8 @@ struct RenderCase
     // (over at most 60 ms) where the renderer starts at them. Silence first lets both glides end
     // before there is anything to hear.
     double leadIn;
+    // The transport with the first block only, as hosts send it that send it when it changes.
+    bool bpmOnce = false;
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os)
@@ -119,6 +121,8 @@ TEST_P(Lv2Render, GivesTheRenderersSamplesForTheSameSettings)
     {
         if (c.bpm)
             args->addArray({"--bpm", juce::String(*c.bpm)});
+        if (c.bpmOnce && args == &lv2)
+            args->add("--bpm-once");
         for (const auto& s : c.settings)
             args->addArray({"--set", settingText(s)});
     }
@@ -145,6 +149,14 @@ const RenderCase renderCases[] = {
      133.0,
      {{ParameterIds::time, 3.0f}, {ParameterIds::feedback, 60.0f}, {ParameterIds::pingpong, 1.0f}},
      0.15},
+    {"StereoSyncedToATempoSentOnce",
+     2,
+     48000.0,
+     512,
+     133.0,
+     {{ParameterIds::time, 3.0f}, {ParameterIds::feedback, 60.0f}},
+     0.15,
+     true},
     {"MonoFileIntoBothInputsAt44100",
      1,
      44100.0,

@@ -156,7 +156,7 @@ void Lv2Plugin::writeInput()
         LV2_Atom_Forge_Frame sequence;
         lv2_atom_forge_sequence_head(&forge, &sequence, 0);
         // Transport and parameters go to the first event input (the control port, as a rule).
-        if (first && tempo)
+        if (first && tempo && (transportEveryBlock || transportChanged))
         {
             const auto seconds = static_cast<double>(frame) / rate;
             const auto beats = seconds * *tempo / 60.0;
@@ -197,6 +197,7 @@ void Lv2Plugin::writeInput()
         first = false;
     }
     pending.clear();
+    transportChanged = false;
 
     // Outputs: empty chunks of the whole buffer's size, for the plug-in to write into.
     for (const auto index : atomOuts)

@@ -38,8 +38,14 @@ public:
     // The parameter values the plug-in reported on its control output, by URI (latest wins).
     const std::map<std::string, float>& reportedParameters() const { return reported; }
 
-    // Rolling at this tempo from frame 0, or no transport at all.
-    void setTempo(std::optional<double> bpm) { tempo = bpm; }
+    // Rolling at this tempo from frame 0, or no transport at all. The position goes with every
+    // block, or (`onlyWhenChanged`) with the next block only, as many hosts send it.
+    void setTempo(std::optional<double> bpm, bool onlyWhenChanged = false)
+    {
+        tempo = bpm;
+        transportChanged = true;
+        transportEveryBlock = !onlyWhenChanged;
+    }
 
     void activate();
     void deactivate();
@@ -82,6 +88,7 @@ private:
     std::vector<std::pair<LV2_URID, float>> pending;
     std::map<std::string, float> reported;
     std::optional<double> tempo;
+    bool transportChanged = false, transportEveryBlock = true;
     int64_t frame = 0;
 };
 } // namespace vesk::tools

@@ -15,7 +15,8 @@ using namespace vesk::tools;
 constexpr const char* usage =
     R"(usage: vesk-lv2-host describe URI [--bundle DIR]
        vesk-lv2-host process URI INPUT OUTPUT [--bundle DIR] [--set NAME=VALUE]... [--bpm BPM]
-                     [--block N] [--tail SECONDS] [--load-state FILE] [--save-state DIR]
+                     [--bpm-once] [--block N] [--tail SECONDS] [--load-state FILE]
+                     [--save-state DIR]
 
 describe  prints the plug-in's name, author, class, ports, parameters and UIs.
 process   runs INPUT (WAV or AIFF) through a new instance into OUTPUT (32-bit float WAV, one
@@ -23,6 +24,7 @@ process   runs INPUT (WAV or AIFF) through a new instance into OUTPUT (32-bit fl
   --bundle      load only this bundle (and the LV2 specifications), not the LV2 path
   --set         a control input port by symbol, or a parameter by URI or the URI's last part
   --bpm         send a rolling transport at this tempo with every block
+  --bpm-once    send it with the first block only, as hosts do that send it when it changes
   --block       frames per block (default 512)
   --tail        seconds of silence after the input (default 0)
   --load-state  restore this state (state.ttl as saved) before processing; --set comes after
@@ -114,6 +116,7 @@ struct Options
     juce::String bundle, loadState, saveState;
     std::vector<std::pair<std::string, float>> settings;
     std::optional<double> bpm;
+    bool bpmOnce = false;
     int block = 512;
     double tail = 0.0;
 };
@@ -124,6 +127,11 @@ Options parseOptions(const juce::StringArray& args, int from)
     for (int i = from; i < args.size(); ++i)
     {
         const auto& arg = args[i];
+        if (arg == "--bpm-once")
+        {
+            o.bpmOnce = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             fail("option " + arg + " needs a value");
         const auto value = args[++i];
@@ -176,7 +184,7 @@ juce::var process(const juce::String& uri, const juce::File& input, const juce::
                                 .toStdString());
     for (const auto& [name, value] : o.settings)
         plugin.set(name, value);
-    plugin.setTempo(o.bpm);
+    plugin.setTempo(o.bpm, o.bpmOnce);
 
     const int inputFrames = audio->samples.getNumSamples();
     const int total = inputFrames + static_cast<int>(std::ceil(o.tail * audio->sampleRate));
