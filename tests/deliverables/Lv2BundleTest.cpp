@@ -193,3 +193,28 @@ TEST(Lv2Bundle, OffersTheProcessorsParametersWithTheirLabelsRangesDefaultsAndUni
         EXPECT_EQ(found, expected);
     }
 }
+
+TEST(Lv2Install, PutsTheBundleWhereLv2HostsLookForIt)
+{
+    const TempFolder home;
+    const auto install = runCommand({VESK_INSTALL_SCRIPT, "--no-build", VESK_BUILD_DIR},
+                                    {"HOME=" + home.path(""), "XDG_DATA_HOME="});
+    ASSERT_EQ(install.exitCode, 0) << install.output << install.errors;
+
+    const auto installed = home.file(".lv2/VESK.lv2");
+    for (const auto& f : bundle.findChildFiles(juce::File::findFiles, false))
+    {
+        juce::MemoryBlock built, copied;
+        EXPECT_TRUE(f.loadFileAsData(built) &&
+                    installed.getChildFile(f.getFileName()).loadFileAsData(copied) && built == copied)
+            << f.getFileName();
+    }
+    EXPECT_FALSE(home.file(".lv2/VESK.lv2.new").exists());
+
+    // A host on the default LV2 path (the user's ~/.lv2 first) finds the installed copy.
+    const auto info =
+        runCommand({"/usr/bin/env", "-u", "LV2_PATH", "lv2info", uri}, {"HOME=" + home.path("")});
+    ASSERT_EQ(info.exitCode, 0) << info.output << info.errors;
+    EXPECT_TRUE(info.output.contains("Bundle:            file://" + installed.getFullPathName() + "/"))
+        << info.output;
+}
