@@ -69,7 +69,7 @@ struct Uris
     LilvNode* type = make(LILV_NS_RDF "type");
 };
 
-Lv2Port describePort(LilvWorld* world, const LilvPlugin* plugin, uint32_t index, Uris& uris)
+Lv2Port describePort(const LilvPlugin* plugin, uint32_t index, Uris& uris)
 {
     const LilvPort* port = lilv_plugin_get_port_by_index(plugin, index);
     Lv2Port p;
@@ -92,7 +92,6 @@ Lv2Port describePort(LilvWorld* world, const LilvPlugin* plugin, uint32_t index,
     p.minimum = number(min, 0.0f);
     p.maximum = number(max, 1.0f);
     p.defaultValue = number(def, p.minimum);
-    (void)world;
     return p;
 }
 
@@ -135,7 +134,7 @@ Lv2Description describe(LilvWorld* world, const LilvPlugin* plugin)
     d.extensionData = strings(lilv_plugin_get_extension_data(plugin));
 
     for (uint32_t i = 0, n = lilv_plugin_get_num_ports(plugin); i < n; ++i)
-        d.ports.push_back(describePort(world, plugin, i, uris));
+        d.ports.push_back(describePort(plugin, i, uris));
     if (lilv_plugin_has_latency(plugin))
         d.latencyPort = static_cast<int>(lilv_plugin_get_latency_port_index(plugin));
 

@@ -192,7 +192,9 @@ juce::var process(const juce::String& uri, const juce::File& input, const juce::
     in.clear();
     for (int ch = 0; ch < fileChannels; ++ch)
         in.copyFrom(ch, 0, audio->samples, ch, 0, inputFrames);
-    juce::AudioBuffer<float> out(juce::jmax(1, plugin.audioOutputs()), total);
+    if (plugin.audioOutputs() < 1)
+        fail("the plug-in has no audio output");
+    juce::AudioBuffer<float> out(plugin.audioOutputs(), total);
     out.clear();
 
     for (int start = 0; start < total; start += o.block)
@@ -208,8 +210,7 @@ juce::var process(const juce::String& uri, const juce::File& input, const juce::
     }
     plugin.deactivate();
 
-    if (!writeWavFile(output, plugin.audioOutputs() > 0 ? out : juce::AudioBuffer<float>(),
-                      audio->sampleRate))
+    if (!writeWavFile(output, out, audio->sampleRate))
         fail("cannot write " + output.getFullPathName());
     if (o.saveState.isNotEmpty())
     {
