@@ -5,8 +5,12 @@
 #include "AudioFiles.h"
 #include "Lv2Programs.h"
 #include "VirtualDisplay.h"
+#include "engine/DelayProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace vesk::test;
 using namespace vesk::tools;
@@ -84,6 +88,58 @@ TEST(Ardour, GivesThePlugInOneStreamOnAMonoTrackAndTwoOnAStereoTrack)
     const auto lines = juce::StringArray::fromLines(ardour().run.output);
     EXPECT_TRUE(lines.contains("insert mono 1 1")) << ardour().report();
     EXPECT_TRUE(lines.contains("insert stereo 2 2")) << ardour().report();
+}
+
+TEST(Ardour, SavesEachVeskWithItsThirteenParametersAsControlsAndTheProcessorState)
+{
+    const auto& a = ardour();
+    const auto session = juce::XmlDocument::parse(a.temp.file("session/vesk.ardour"));
+    ASSERT_NE(session, nullptr) << a.report();
+    const juce::String uri(VESK_LV2_URI);
+
+    std::vector<const juce::XmlElement*> inserts;
+    std::function<void(const juce::XmlElement&)> find = [&](const juce::XmlElement& e)
+    {
+        if (e.hasTagName("Processor") && e.getStringAttribute("type") == "lv2" &&
+            e.getStringAttribute("unique-id") == uri)
+            inserts.push_back(&e);
+        for (const auto* child : e.getChildIterator())
+            find(*child);
+    };
+    find(*session);
+    ASSERT_EQ(inserts.size(), 2u) << a.report();
+
+    const vesk::engine::DelayProcessor defaults;
+    for (const auto* insert : inserts)
+    {
+        const auto id = insert->getStringAttribute("id");
+        SCOPED_TRACE("processor " + id);
+        // Ardour makes an automatable control of every LV2 parameter.
+        juce::StringArray controls;
+        for (const auto* child : insert->getChildWithTagNameIterator("Controllable"))
+            if (child->getStringAttribute("name").startsWith("property-"))
+                controls.add(
+                    child->getStringAttribute("name").fromFirstOccurrenceOf("property-", false, false));
+        juce::StringArray expected;
+        for (const auto* p : defaults.getParameters())
+            expected.add(uri + ":" +
+                         dynamic_cast<const juce::AudioProcessorParameterWithID*>(p)->getParameterID());
+        controls.sort(false);
+        expected.sort(false);
+        EXPECT_EQ(controls, expected);
+
+        // And it keeps the plug-in's state beside the session, readable by a processor.
+        const auto states =
+            a.temp.file("session/plugins/" + id).findChildFiles(juce::File::findFiles, true, "state.ttl");
+        ASSERT_EQ(states.size(), 1);
+        const auto block = processorState(states[0], uri);
+        ASSERT_TRUE(block.has_value()) << states[0].loadFileAsString();
+        vesk::engine::DelayProcessor restored;
+        restored.parameters.getParameter("feedback")->setValueNotifyingHost(0.0f);
+        restored.setStateInformation(block->getData(), static_cast<int>(block->getSize()));
+        for (int i = 0; i < restored.getParameters().size(); ++i)
+            EXPECT_EQ(restored.getParameters()[i]->getValue(), defaults.getParameters()[i]->getValue());
+    }
 }
 
 class ArdourTrack : public testing::TestWithParam<const char*>

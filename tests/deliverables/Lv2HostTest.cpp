@@ -183,26 +183,12 @@ TEST(Lv2Host, DisabledThroughTheEnabledPortPassesTheInputUnchanged)
 
 namespace
 {
-// The processor state inside a state that lilv saved: the framework's binary block, as text.
-std::optional<juce::MemoryBlock> processorState(const juce::File& stateFile)
-{
-    const auto ttl = stateFile.loadFileAsString();
-    const auto key = "<" + uri + ":StateString>";
-    if (!ttl.contains(key))
-        return std::nullopt;
-    const auto text = ttl.fromFirstOccurrenceOf(key, false, false).fromFirstOccurrenceOf("\"", false, false);
-    juce::MemoryBlock block;
-    if (!block.fromBase64Encoding(text.upToFirstOccurrenceOf("\"", false, false)))
-        return std::nullopt;
-    return block;
-}
-
 void expectValues(const juce::File& stateFile, const std::vector<Setting>& settings)
 {
     SCOPED_TRACE(stateFile.getFullPathName());
     const auto ttl = stateFile.loadFileAsString();
     EXPECT_TRUE(ttl.contains("<" + uri + ">")) << ttl;
-    const auto block = processorState(stateFile);
+    const auto block = processorState(stateFile, uri);
     ASSERT_TRUE(block.has_value()) << ttl;
     DelayProcessor processor;
     processor.setStateInformation(block->getData(), static_cast<int>(block->getSize()));

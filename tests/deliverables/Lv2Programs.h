@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <optional>
+
 // The programs the LV2 tests drive, each in a process of its own: the console LV2 host, the
 // offline renderer and the system's LV2 tools. Whatever a program writes on stderr (the
 // framework's assertions among it) is kept apart from the JSON on stdout.
@@ -60,6 +62,22 @@ inline juce::String lv2Path()
     return "LV2_PATH=" + juce::File(VESK_LV2_BUNDLE).getParentDirectory().getFullPathName() + ":/usr/lib/lv2";
 }
 
+// The processor state inside an LV2 state file (lilv's, or a host's): the framework's binary
+// block, stored as text under the plug-in's StateString key.
+inline std::optional<juce::MemoryBlock> processorState(const juce::File& stateFile,
+                                                       const juce::String& pluginUri)
+{
+    const auto ttl = stateFile.loadFileAsString();
+    const auto key = "<" + pluginUri + ":StateString>";
+    if (!ttl.contains(key))
+        return std::nullopt;
+    const auto text = ttl.fromFirstOccurrenceOf(key, false, false).fromFirstOccurrenceOf("\"", false, false);
+    juce::MemoryBlock block;
+    if (!block.fromBase64Encoding(text.upToFirstOccurrenceOf("\"", false, false)))
+        return std::nullopt;
+    return block;
+}
+
 class TempFolder
 {
 public:
@@ -67,8 +85,8 @@ public:
     ~TempFolder() { folder.deleteRecursively(); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    juce::File file(const char* name) const { return folder.getChildFile(name); }
-    juce::String path(const char* name) const { return file(name).getFullPathName(); }
+    juce::File file(const juce::String& name) const { return folder.getChildFile(name); }
+    juce::String path(const juce::String& name) const { return file(name).getFullPathName(); }
 
 private:
     juce::File folder = juce::File::createTempFile("vesk-lv2-test");
