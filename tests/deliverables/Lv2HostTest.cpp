@@ -83,9 +83,9 @@ struct RenderCase
     std::optional<double> bpm;
     std::vector<Setting> settings;
     // The wrapper prepares the processor when the host creates the instance, before any value can
-    // reach it; values then arrive as changes, and the delay time, feedback and mix glide to them
-    // (over at most 60 ms) where the renderer starts at them. Silence first lets both glides end
-    // before there is anything to hear.
+    // reach it; values then arrive as changes, and the delay time (from where the default note
+    // value puts it), feedback and mix glide to them over at most 60 ms, where the renderer starts
+    // at them. Silence first lets the glides end before there is anything to hear.
     double leadIn;
     // The transport with the first block only, as hosts send it that send it when it changes.
     bool bpmOnce = false;
