@@ -93,6 +93,15 @@ TEST(Lv2Bundle, LilvFindsVeskByMorvAsADelayPluginWithAnX11Ui)
           "Extension Data:    http://lv2plug.in/ns/ext/state#interface"})
         EXPECT_TRUE(fields.contains(expected)) << expected << "\n" << run.output;
     EXPECT_TRUE(fields.contains(uri + ":UI")) << run.output;
+
+    // The manifest names the one library for the plug-in and its UI, and the one program as a preset.
+    int binaries = 0;
+    for (const auto& field : fields)
+        binaries += field.startsWith("Binary:") && field.endsWith("/VESK.lv2/libVESK.so") ? 1 : 0;
+    EXPECT_EQ(binaries, 2) << run.output;
+    const int presets = fields.indexOf("Presets:");
+    ASSERT_GE(presets, 0) << run.output;
+    EXPECT_EQ(fields[presets + 1], "Default") << run.output;
     EXPECT_EQ(assertionLines(run.errors), juce::StringArray());
 }
 
