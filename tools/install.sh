@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds VESK (Release) and installs it for the current user:
-#   ~/.vst3/VESK.vst3                                 the plug-in, where Linux VST3 hosts look
+#   ~/.vst3/VESK.vst3                                 the VST3 plug-in, where Linux VST3 hosts look
+#   ~/.lv2/VESK.lv2                                   the LV2 plug-in, where LV2 hosts look
 #   ~/.local/bin/VESK                                 the standalone program
 #   ~/.local/share/applications/vesk.desktop          its entry in the desktop's menu
 # Usage: tools/install.sh [--no-build] [BUILD_DIR]
@@ -20,28 +21,35 @@ build=${1:-${VESK_BUILD_DIR:-$root/build-release}}
 if [ "$build_first" -eq 1 ]; then
     "$root/tools/install-deps.sh"
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$build" -j "${VESK_JOBS:-$(nproc)}" --target VESK_VST3 VESK_Standalone
+    cmake --build "$build" -j "${VESK_JOBS:-$(nproc)}" --target VESK_VST3 VESK_LV2 VESK_Standalone
 fi
 
 config=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
 artefacts="$build/deliverables/VESK_artefacts/${config:-Release}"
 bundle="$artefacts/VST3/VESK.vst3"
+lv2_bundle="$artefacts/LV2/VESK.lv2"
 program="$artefacts/Standalone/VESK"
-if [ ! -f "$bundle/Contents/x86_64-linux/VESK.so" ] || [ ! -x "$program" ]; then
+if [ ! -f "$bundle/Contents/x86_64-linux/VESK.so" ] || [ ! -f "$lv2_bundle/libVESK.so" ] ||
+    [ ! -f "$lv2_bundle/manifest.ttl" ] || [ ! -x "$program" ]; then
     echo "install: no built VESK in $artefacts (run without --no-build)" >&2
     exit 1
 fi
 
 vst3_dir="$HOME/.vst3"
+lv2_dir="$HOME/.lv2"
 bin_dir="$HOME/.local/bin"
 apps_dir="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
-mkdir -p "$vst3_dir" "$bin_dir" "$apps_dir"
+mkdir -p "$vst3_dir" "$lv2_dir" "$bin_dir" "$apps_dir"
 
 # A host may hold the old module open: put the new bundle beside it, then swap.
-rm -rf "$vst3_dir/VESK.vst3.new"
-cp -R "$bundle" "$vst3_dir/VESK.vst3.new"
-rm -rf "$vst3_dir/VESK.vst3"
-mv "$vst3_dir/VESK.vst3.new" "$vst3_dir/VESK.vst3"
+swap_in() {
+    rm -rf "$2.new"
+    cp -R "$1" "$2.new"
+    rm -rf "$2"
+    mv "$2.new" "$2"
+}
+swap_in "$bundle" "$vst3_dir/VESK.vst3"
+swap_in "$lv2_bundle" "$lv2_dir/VESK.lv2"
 
 install -m 755 "$program" "$bin_dir/VESK.new"
 mv -f "$bin_dir/VESK.new" "$bin_dir/VESK"
@@ -59,6 +67,7 @@ EOF
 command -v update-desktop-database > /dev/null && update-desktop-database -q "$apps_dir" || true
 
 echo "install: plug-in   $vst3_dir/VESK.vst3"
+echo "install: plug-in   $lv2_dir/VESK.lv2"
 echo "install: program   $bin_dir/VESK"
 echo "install: menu      $apps_dir/vesk.desktop"
 case ":$PATH:" in

@@ -1,0 +1,184 @@
+// VESK.lv2 in Ardour 7, headless: on a mono and on a stereo track, both with strict I/O, it passes
+// the clicks of a Lua DSP before it through, with VESK's echoes at the session tempo (120 BPM: the
+// default 1/8D is 375 ms). Ardour runs on a private X server (the framework opens a display
+// connection for its message thread).
+#include "AudioFiles.h"
+#include "Lv2Programs.h"
+#include "VirtualDisplay.h"
+#include "engine/DelayProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace vesk::test;
+using namespace vesk::tools;
+
+namespace
+{
+constexpr int echoAt = 18000;     // 0.75 beat at 120 BPM, 48 kHz
+constexpr int fallbackAt = 14400; // the same at VESK's own 150 BPM, for a host without a tempo
+
+float peakAround(const float* x, int length, int at)
+{
+    float peak = 0.0f;
+    for (int i = juce::jmax(0, at - 2); i <= juce::jmin(length - 1, at + 2); ++i)
+        peak = juce::jmax(peak, std::abs(x[i]));
+    return peak;
+}
+
+// One session for every case: ardour7-lua runs the script once, on a private X server and with a
+// home folder of its own.
+struct ArdourRun
+{
+    ArdourRun()
+    {
+        // Ardour finds Lua DSP scripts in its user configuration.
+        const auto scripts = temp.file("home/.config/ardour7/scripts");
+        scripts.createDirectory();
+        juce::File(ARDOUR_CLICKS).copyFileTo(scripts.getChildFile("vesk-test-clicks.lua"));
+        const VirtualDisplay display(temp.file("xvfb.log"));
+        const auto t0 = juce::Time::getMillisecondCounterHiRes();
+        if (display.isRunning())
+            run = runCommand(
+                {"ardour7-lua", ARDOUR_SCRIPT, temp.path("session"), VESK_LV2_URI},
+                {"HOME=" + temp.path("home"), lv2Path(), "DISPLAY=" + juce::String(display.getName())});
+        seconds = (juce::Time::getMillisecondCounterHiRes() - t0) / 1000.0;
+    }
+
+    juce::String report() const
+    {
+        return run.output + "\n" + run.errors + "\n(ardour7-lua ran for " + juce::String(seconds, 1) + " s)";
+    }
+
+    // What the recorder of track `name` took on one side (Ardour writes a file per channel).
+    juce::AudioBuffer<float> recorded(const juce::String& name, const char* side) const
+    {
+        const auto files = temp.file("session").findChildFiles(juce::File::findFiles, true,
+                                                               "*rec-" + name + "*%" + side + ".wav");
+        if (files.size() != 1)
+            return {};
+        const auto audio = readAudioFile(files[0]);
+        return audio ? audio->samples : juce::AudioBuffer<float>();
+    }
+
+    TempFolder temp;
+    ProgramRun run;
+    double seconds = 0.0;
+};
+
+const ArdourRun& ardour()
+{
+    static const ArdourRun once;
+    return once;
+}
+} // namespace
+
+TEST(Ardour, RunsTheSessionScriptWithoutAFrameworkAssertion)
+{
+    const auto& a = ardour();
+    EXPECT_EQ(a.run.exitCode, 0) << a.report();
+    EXPECT_TRUE(juce::StringArray::fromLines(a.run.output).contains("done")) << a.report();
+    EXPECT_EQ(assertionLines(a.report()), juce::StringArray()) << a.report();
+}
+
+TEST(Ardour, GivesThePlugInOneStreamOnAMonoTrackAndTwoOnAStereoTrack)
+{
+    const auto lines = juce::StringArray::fromLines(ardour().run.output);
+    EXPECT_TRUE(lines.contains("insert mono 1 1")) << ardour().report();
+    EXPECT_TRUE(lines.contains("insert stereo 2 2")) << ardour().report();
+}
+
+TEST(Ardour, SavesEachVeskWithItsThirteenParametersAsControlsAndTheProcessorState)
+{
+    const auto& a = ardour();
+    const auto session = juce::XmlDocument::parse(a.temp.file("session/vesk.ardour"));
+    ASSERT_NE(session, nullptr) << a.report();
+    const juce::String uri(VESK_LV2_URI);
+
+    std::vector<const juce::XmlElement*> inserts;
+    std::function<void(const juce::XmlElement&)> find = [&](const juce::XmlElement& e)
+    {
+        if (e.hasTagName("Processor") && e.getStringAttribute("type") == "lv2" &&
+            e.getStringAttribute("unique-id") == uri)
+            inserts.push_back(&e);
+        for (const auto* child : e.getChildIterator())
+            find(*child);
+    };
+    find(*session);
+    ASSERT_EQ(inserts.size(), 2u) << a.report();
+
+    const vesk::engine::DelayProcessor defaults;
+    for (const auto* insert : inserts)
+    {
+        const auto id = insert->getStringAttribute("id");
+        SCOPED_TRACE("processor " + id);
+        // Ardour makes an automatable control of every LV2 parameter.
+        juce::StringArray controls;
+        for (const auto* child : insert->getChildWithTagNameIterator("Controllable"))
+            if (child->getStringAttribute("name").startsWith("property-"))
+                controls.add(
+                    child->getStringAttribute("name").fromFirstOccurrenceOf("property-", false, false));
+        juce::StringArray expected;
+        for (const auto* p : defaults.getParameters())
+            expected.add(uri + ":" +
+                         dynamic_cast<const juce::AudioProcessorParameterWithID*>(p)->getParameterID());
+        controls.sort(false);
+        expected.sort(false);
+        EXPECT_EQ(controls, expected);
+
+        // And it keeps the plug-in's state beside the session, readable by a processor.
+        const auto states =
+            a.temp.file("session/plugins/" + id).findChildFiles(juce::File::findFiles, true, "state.ttl");
+        ASSERT_EQ(states.size(), 1);
+        const auto block = processorState(states[0], uri);
+        ASSERT_TRUE(block.has_value()) << states[0].loadFileAsString();
+        vesk::engine::DelayProcessor restored;
+        restored.parameters.getParameter("feedback")->setValueNotifyingHost(0.0f);
+        restored.setStateInformation(block->getData(), static_cast<int>(block->getSize()));
+        for (int i = 0; i < restored.getParameters().size(); ++i)
+            EXPECT_EQ(restored.getParameters()[i]->getValue(), defaults.getParameters()[i]->getValue());
+    }
+}
+
+class ArdourTrack : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ArdourTrack, PassesTheClicksWithVeskEchoesAtTheSessionTempo)
+{
+    for (const auto* side : {"L", "R"})
+    {
+        SCOPED_TRACE(side);
+        const auto audio = ardour().recorded(GetParam(), side);
+        ASSERT_EQ(audio.getNumChannels(), 1) << ardour().report();
+        const int length = audio.getNumSamples();
+        ASSERT_GT(length, 2 * echoAt) << ardour().report();
+        const float* x = audio.getReadPointer(0);
+
+        // The clicks (0.5, less the pan law's 3 dB on the mono track) come through dry; each
+        // one's echo follows it 375 ms later, and nothing stands where VESK's own 150 BPM would
+        // have put it.
+        int clicks = 0;
+        float weakestEcho = 1.0f, strongestAtFallback = 0.0f;
+        juce::String seen;
+        for (int i = 0; i + echoAt + 2 < length; ++i)
+        {
+            if (std::abs(x[i]) < 0.3f)
+                continue;
+            ++clicks;
+            weakestEcho = juce::jmin(weakestEcho, peakAround(x, length, i + echoAt));
+            seen << " " << i << ": " << peakAround(x, length, i + echoAt) << ";";
+            strongestAtFallback = juce::jmax(strongestAtFallback, peakAround(x, length, i + fallbackAt));
+            i += 10;
+        }
+        EXPECT_GE(clicks, 5) << ardour().report();
+        EXPECT_GT(weakestEcho, 0.02f) << "clicks and their echoes:" << seen;
+        EXPECT_LT(strongestAtFallback, weakestEcho * 0.05f) << "echo " << weakestEcho;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, ArdourTrack, testing::Values("mono", "stereo"),
+                         [](const testing::TestParamInfo<const char*>& test)
+                         { return std::string(test.param); });
