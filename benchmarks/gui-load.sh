@@ -7,15 +7,17 @@
 # Then the cold open: a fresh process creating the editor in a window until its first frame is
 # painted, against the time from a click on Calf's "Open" button until its window is mapped.
 #
-#   benchmarks/gui-load.sh [BUILD_DIR]     (VESK_BENCH_SECONDS: seconds per measurement, 20)
+#   benchmarks/gui-load.sh [BUILD_DIR]
+#       VESK_BENCH_SECONDS: seconds per measurement (20); VESK_BENCH_ROUNDS: turns of each (3)
 #
-# Needs: xvfb, jackd2, calf-plugins, xdotool, x11-utils (tools/install-deps.sh does not install the
-# last three: this is a benchmark, not part of the build or the tests).
+# Needs: xvfb, jackd2 and x11-utils (tools/install-deps.sh installs them), calf-plugins and xdotool
+# (it does not: this is a benchmark, not part of the build or the tests).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${VESK_BENCH_SECONDS:-20}
+rounds=${VESK_BENCH_ROUNDS:-3}
 standalone=$(find "$build/deliverables" -path '*Standalone/VESK' -type f | head -n 1)
 opener="$build/bin/vesk-bench-open"
 for tool in Xvfb jackd jack_metro jack_connect jack_lsp calfjackhost xdotool xwininfo; do
@@ -56,8 +58,8 @@ waitPorts() { # regex, count
     echo "gui-load: ports $1 did not appear" >&2
     return 1
 }
-measure() { # name pid in1 in2
-    local name=$1 pid=$2 a b ma mb
+measure() { # key pid in1 in2: appends "key phase process thread memory" to the results
+    local key=$1 pid=$2 a b ma mb
     sleep 3
     for phase in idle busy; do
         if [ "$phase" = busy ]; then
@@ -68,13 +70,9 @@ measure() { # name pid in1 in2
         a=$(cpuTicks "/proc/$pid/stat"); ma=$(cpuTicks "/proc/$pid/task/$pid/stat")
         sleep "$seconds"
         b=$(cpuTicks "/proc/$pid/stat"); mb=$(cpuTicks "/proc/$pid/task/$pid/stat")
-        printf '| %s | %s | %s %% | %s %% |' "$name" "$phase" "$(share $((b - a)))" "$(share $((mb - ma)))"
-        [ "$phase" = idle ] && printf ' %s MB |\n' "$(awk '/VmRSS/ { printf "%d", $2 / 1024 }' "/proc/$pid/status")" || echo ' |'
+        echo "$key $phase $(share $((b - a))) $(share $((mb - ma))) $(awk '/VmRSS/ { printf "%d", $2 / 1024 }' "/proc/$pid/status")" >>"$work/results"
     done
 }
-
-echo "| program | state | process CPU (one core) | message thread | resident memory |"
-echo "|---|---|---|---|---|"
 
 # VESK: the standalone with its input unmuted, on the JACK server, at 100 %.
 mkdir -p "$work/home/.config" "$work/data"
@@ -88,33 +86,63 @@ cat >"$work/home/.config/VESK.settings" <<'XML'
   </VALUE>
 </PROPERTIES>
 XML
-HOME="$work/home" VESK_DATA_DIR="$work/data" "$standalone" >"$work/vesk.log" 2>&1 &
-vesk=$!
-pids+=($vesk)
-waitPorts '^VESK:in_[12]$' 2
-measure "VESK (standalone)" "$vesk" VESK:in_1 VESK:in_2
-kill "$vesk"
+measureVesk() {
+    HOME="$work/home" VESK_DATA_DIR="$work/data" "$standalone" >"$work/vesk.log" 2>&1 &
+    local vesk=$!
+    pids+=($vesk)
+    waitPorts '^VESK:in_[12]$' 2
+    measure vesk "$vesk" VESK:in_1 VESK:in_2
+    kill "$vesk"
+    wait "$vesk" 2>/dev/null || true
+}
 
 # Calf's JACK host, its Vintage Delay window opened with the strip's "Open" button.
-calfjackhost --no-tray vintagedelay >"$work/calf.log" 2>&1 &
-calf=$!
-pids+=($calf)
-waitPorts '^Calf Studio Gear:Vintage Delay In #[12]$' 2
-host=$(xdotool search --sync --name 'Calf JACK Host')
-sleep 1
-before=$(date +%s%N)
-xdotool mousemove --window "$host" 97 144 click 1
-for _ in $(seq 500); do
-    xwininfo -root -tree | grep -q '"Vintage Delay' && break
-    sleep 0.005
+measureCalf() {
+    calfjackhost --no-tray vintagedelay >"$work/calf.log" 2>&1 &
+    local calf=$! host before
+    pids+=($calf)
+    waitPorts '^Calf Studio Gear:Vintage Delay In #[12]$' 2
+    host=$(xdotool search --sync --name 'Calf JACK Host')
+    sleep 1
+    before=$(date +%s%N)
+    xdotool mousemove --window "$host" 97 144 click 1
+    for _ in $(seq 500); do
+        xwininfo -root -tree | grep -q '"Calf - Vintage Delay"' && break
+        sleep 0.005
+    done
+    echo $((($(date +%s%N) - before) / 1000000)) >>"$work/calf-open"
+    measure calf "$calf" "Calf Studio Gear:Vintage Delay In #1" "Calf Studio Gear:Vintage Delay In #2"
+    kill "$calf"
+    wait "$calf" 2>/dev/null || true
+}
+
+# The two take turns, so that a machine whose load changes during the run treats both alike.
+: >"$work/results"
+for round in $(seq "$rounds"); do
+    measureVesk
+    measureCalf
 done
-calfOpen=$(( ($(date +%s%N) - before) / 1000000 ))
-measure "Calf Vintage Delay (calfjackhost, plug-in window open)" "$calf" \
-    "Calf Studio Gear:Vintage Delay In #1" "Calf Studio Gear:Vintage Delay In #2"
-kill "$calf"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column() { # key phase field -> median over the rounds
+    awk -v k="$1" -v p="$2" -v f="$3" '$1 == k && $2 == p { print $f }' "$work/results" | median
+}
+echo "Medians of $rounds rounds of ${seconds} s each, taken in turns:"
+echo
+echo "| program | state | process CPU (one core) | message thread | resident memory |"
+echo "|---|---|---|---|---|"
+for key in vesk calf; do
+    name="VESK (standalone)"
+    [ "$key" = calf ] && name="Calf Vintage Delay (calfjackhost, plug-in window open)"
+    for phase in idle busy; do
+        memory=" |"
+        [ "$phase" = idle ] && memory=" $(column $key idle 5) MB |"
+        echo "| $name | $phase | $(column $key $phase 3) % | $(column $key $phase 4) % |$memory"
+    done
+done
 
 echo
 opens=$(for _ in $(seq 7); do "$opener" | sed -n 's/.*painted \([0-9.]*\) ms after process start.*/\1/p'; done | sort -n)
 echo "VESK cold open, process start to first painted frame (7 runs): median $(echo "$opens" | sed -n 4p) ms" \
     "(range $(echo "$opens" | head -n 1)-$(echo "$opens" | tail -n 1) ms)"
-echo "Calf Vintage Delay: click on Open to its window mapped: ${calfOpen} ms"
+echo "Calf Vintage Delay: click on Open to its window mapped: median $(median <"$work/calf-open") ms"

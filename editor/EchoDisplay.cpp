@@ -103,7 +103,11 @@ EchoDisplay::Spike EchoDisplay::spikeFor(int n, const Scene& scene, const EchoAn
     const float a = static_cast<float>(echo.clock) - echo.onsetTime - nf * scene.delaySeconds;
     k.shown = true;
     k.sc = EchoAnimation::echoScale(nf);
-    k.o = a < 0.0f ? 0.25f : std::exp(-3.0f * a) * 0.65f + 0.35f;
+    // The flare's brightness in the steps the colours can show (a 255th of it moves no channel by
+    // more than a level): a spike decaying below that stops repainting.
+    const float o = a < 0.0f ? 0.25f : std::exp(-3.0f * a) * 0.65f + 0.35f;
+    k.look = juce::roundToInt(o * 255.0f);
+    k.o = static_cast<float>(k.look) / 255.0f;
     k.side = (!scene.pingPong || n == 0) ? 0.0f : (n % 2 == 1 ? -1.0f : 1.0f);
     k.c = s.getHeight() * 0.62f * m * k.sc;
     k.e = juce::jmax(30.0f * k.sc, 2.0f);
@@ -114,7 +118,6 @@ EchoDisplay::Spike EchoDisplay::spikeFor(int n, const Scene& scene, const EchoAn
         juce::jmin(k.y - k.c / 2.0f - (1.2f * k.c + k.e) / 2.0f, k.y - k.c - 9.0f * k.sc - 10.0f);
     const float bottom = juce::jmax(k.y + k.c / 2.0f, k.y - k.c / 2.0f + (1.2f * k.c + k.e) / 2.0f);
     k.bounds = juce::Rectangle<float>(k.x - halfWidth, top, 2.0f * halfWidth, bottom - top).expanded(2.0f);
-    k.look = juce::roundToInt(k.o * 2000.0f);
     return k;
 }
 

@@ -5,6 +5,7 @@
 #include "look/ImageTable.h"
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -103,6 +104,26 @@ void blendOrnaments(const juce::uint32* ornaments, juce::uint32* out, int count)
             result |= juce::jmin(255u, c) << shift;
         }
         out[x] = result;
+    }
+}
+
+// A row of opaque 0xAARRGGBB words into an RGB image's line.
+void storeRow(const juce::uint32* row, juce::uint8* dest, int width, int pixelStride) noexcept
+{
+    int x = 0;
+#if !JUCE_MAC && !JUCE_BIG_ENDIAN
+    // Here an RGB pixel is the word's three low bytes in memory order: each word is stored whole
+    // and the next pixel overwrites its fourth byte; the last pixel takes three bytes only.
+    if (pixelStride == 3)
+        for (; x + 1 < width; ++x, dest += 3)
+            std::memcpy(dest, row + x, 4);
+#endif
+    for (; x < width; ++x, dest += pixelStride)
+    {
+        const auto c = row[x];
+        reinterpret_cast<juce::PixelRGB*>(dest)->setARGB(255, static_cast<juce::uint8>(c >> 16),
+                                                         static_cast<juce::uint8>(c >> 8),
+                                                         static_cast<juce::uint8>(c));
     }
 }
 
@@ -222,14 +243,7 @@ void EditorBackdrop::composite()
         for (; span != spans.end() && span->y == y; ++span)
             blendOrnaments(ornaments.data() + span->offset, row.data() + span->x, span->length);
 
-        auto* dest = out.getLinePointer(y);
-        for (int x = 0; x < width; ++x, dest += out.pixelStride)
-        {
-            const auto c = row[static_cast<size_t>(x)];
-            reinterpret_cast<juce::PixelRGB*>(dest)->setARGB(255, static_cast<juce::uint8>(c >> 16),
-                                                             static_cast<juce::uint8>(c >> 8),
-                                                             static_cast<juce::uint8>(c));
-        }
+        storeRow(row.data(), out.getLinePointer(y), width, out.pixelStride);
     }
     composedShading = shading;
     composed = true;

@@ -20,9 +20,10 @@ struct GlowLook
 };
 
 // Decides when a change of the glow's look is worth repainting: a jump at once, a change of two
-// levels or more every fourth tick, a smaller one once it has stood for a few ticks. A glow
-// fading over a second then repaints the window some ten times a second instead of on every
-// tick, and the picture always ends exactly on what the glow gives.
+// levels or more every sixth tick, a smaller one once it has stood for six ticks. A glow fading
+// over a second then repaints the window about seven times a second instead of on every tick
+// (each repaint of the backdrop is the whole window), and the picture always ends exactly on
+// what the glow gives.
 class RepaintPacer
 {
 public:
@@ -47,9 +48,9 @@ public:
     }
 
 private:
-    static constexpr int jump = 8;
-    static constexpr int interval = 4;
-    static constexpr int patience = 4;
+    static constexpr int jump = 12;
+    static constexpr int interval = 6;
+    static constexpr int patience = 6;
     int waited = 0;
     int ticksSinceMove = interval;
 };

@@ -54,8 +54,10 @@ void DevicePixelCache::paint(juce::Graphics& g)
     {
         // Only what the component asked to repaint is painted again.
         const auto toImage = juce::AffineTransform::scale(scale).translated(offset.x, offset.y);
-        for (const auto& area : invalid)
-            image.clear(area.toFloat().transformedBy(toImage).getSmallestIntegerContainer());
+        // An opaque component covers every pixel it repaints; a transparent one paints over clear.
+        if (format == juce::Image::ARGB)
+            for (const auto& area : invalid)
+                image.clear(area.toFloat().transformedBy(toImage).getSmallestIntegerContainer());
         {
             juce::Graphics ig(image);
             ig.addTransform(toImage);

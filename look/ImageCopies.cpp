@@ -79,11 +79,20 @@ void drawImage(juce::Graphics& g, const juce::Image& image, const juce::AffineTr
         juce::AffineTransform::scale(static_cast<float>(image.getWidth()) / static_cast<float>(width),
                                      static_cast<float>(image.getHeight()) / static_cast<float>(height));
 
-    // Without rotation the copy lands 1:1 on device pixels and low quality makes the renderer
-    // blit it at the nearest whole pixel; a turning knob still needs interpolation.
-    g.setImageResamplingQuality(isRotationFree(imageToUser) ? juce::Graphics::lowResamplingQuality
-                                                            : juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed(copy, copyToImage.followedBy(imageToUser));
+    if (isRotationFree(imageToUser) && imageToUser.mat00 > 0.0f && imageToUser.mat11 > 0.0f)
+    {
+        // Without rotation the copy lands 1:1 on device pixels: a pure translation on the device
+        // that low quality makes the renderer round to a whole pixel and blit row by row.
+        const auto origin = juce::Point<float>().transformedBy(imageToUser);
+        g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+        g.drawImageTransformed(copy, juce::AffineTransform::scale(1.0f / device).translated(origin));
+    }
+    else
+    {
+        // A turning knob still needs interpolation.
+        g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
+        g.drawImageTransformed(copy, copyToImage.followedBy(imageToUser));
+    }
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
 }
 

@@ -153,11 +153,13 @@ TEST(RepaintPacer, FollowsInVisibleStepsAndEndsOnTheTarget)
         std::vector<int> targets, shown;
     } cases[] = {
         {"a jump shows at once", {0, 100, 100}, {0, 100, 100}},
-        {"two levels at most every fourth tick",
-         {10, 12, 14, 16, 18, 20, 22, 24, 26},
-         {10, 10, 10, 10, 18, 18, 18, 18, 26}},
-        {"one level waits four ticks", {10, 11, 11, 11, 11, 11}, {10, 10, 10, 10, 11, 11}},
-        {"a fade lands exactly", {50, 48, 46, 44, 43, 43, 43, 43, 43}, {50, 50, 50, 50, 43, 43, 43, 43, 43}},
+        {"two levels at most every sixth tick",
+         {10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34},
+         {10, 10, 10, 10, 10, 10, 22, 22, 22, 22, 22, 22, 34}},
+        {"one level waits six ticks", {10, 11, 11, 11, 11, 11, 11, 11}, {10, 10, 10, 10, 10, 10, 11, 11}},
+        {"a fade lands exactly",
+         {50, 48, 46, 44, 43, 43, 43, 43, 43, 43},
+         {50, 50, 50, 50, 50, 50, 43, 43, 43, 43}},
     };
     for (const auto& c : cases)
     {
