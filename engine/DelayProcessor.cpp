@@ -1,19 +1,78 @@
 #include "engine/DelayProcessor.h"
 
+#include <cmath>
+#include <limits>
+
 namespace vesk::engine
 {
+namespace
+{
+// Index of each parameter in the live values.
+enum Index : size_t
+{
+    sync,
+    time,
+    timems,
+    offset,
+    feedback,
+    mix,
+    pingpong,
+    lowcut,
+    highcut,
+    drive,
+    mod,
+    duck,
+    width
+};
+
+struct Peak
+{
+    float level = 0.0f;
+    bool silenced = false; // some samples were not finite numbers
+};
+
+// The largest magnitude of `n` samples. A sample that is not a finite number becomes silence
+// first: it must reach neither the line and the filters nor the meters.
+Peak finitePeak(float* samples, int n) noexcept
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    Peak peak;
+    bool allFinite = true;
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = std::abs(samples[i]);
+        allFinite &= a <= largest;
+        peak.level = a > peak.level ? a : peak.level;
+    }
+    if (allFinite)
+        return peak;
+
+    peak = {0.0f, true};
+    for (int i = 0; i < n; ++i)
+    {
+        if (!(std::abs(samples[i]) <= largest))
+            samples[i] = 0.0f;
+        peak.level = juce::jmax(peak.level, std::abs(samples[i]));
+    }
+    return peak;
+}
+
+Peak finitePeak(juce::AudioBuffer<float>& buffer, int channel, int n) noexcept
+{
+    // A cleared buffer is silence; asking for its write pointer would mark it as holding signal.
+    if (buffer.hasBeenCleared())
+        return {};
+    return finitePeak(buffer.getWritePointer(channel), n);
+}
+} // namespace
+
 DelayProcessor::DelayProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, juce::Identifier("VESK"), createParameterLayout())
 {
-    auto raw = [this](const char* id) { return parameters.getRawParameterValue(id); };
-    live = {raw(ParameterIds::sync),     raw(ParameterIds::time),     raw(ParameterIds::timems),
-            raw(ParameterIds::offset),   raw(ParameterIds::feedback), raw(ParameterIds::mix),
-            raw(ParameterIds::pingpong), raw(ParameterIds::lowcut),   raw(ParameterIds::highcut),
-            raw(ParameterIds::drive),    raw(ParameterIds::mod),      raw(ParameterIds::duck),
-            raw(ParameterIds::width)};
+    live.attach(parameters);
 
     loadMachineSettings();
 }
@@ -23,6 +82,82 @@ DelayProcessor::~DelayProcessor() = default;
 const juce::String DelayProcessor::getName() const
 {
     return "VESK";
+}
+
+void DelayProcessor::prepareToPlay(double newSampleRate, int)
+{
+    // A rate outside the supported range leaves the path unprepared: audio passes unchanged.
+    const auto& values = live.read();
+    signalPath.prepare(newSampleRate, values[feedback] * 0.01f, values[mix] * 0.01f);
+}
+
+double DelayProcessor::currentTempo() const
+{
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            if (const auto bpm = position->getBpm())
+                if (*bpm > 20.0 && *bpm < 999.0)
+                    return *bpm;
+    return fallbackBpm;
+}
+
+BlockSettings DelayProcessor::blockSettings(const LiveParameters::Values& v, double bpm,
+                                            int numChannels) const
+{
+    const double seconds =
+        isOn(v[sync]) ? noteValueBeats(noteValueIndexFromRaw(v[time])) * 60.0 / bpm : v[timems] * 0.001;
+    const double longest = signalPath.longestDelay();
+    auto limitDelay = [longest](double d)
+    { return d < SignalPath::shortestDelay ? SignalPath::shortestDelay : juce::jmin(d, longest); };
+
+    BlockSettings s;
+    s.delayL = limitDelay(seconds * signalPath.getSampleRate());
+    s.delayR = limitDelay(s.delayL * (1.0 + v[offset] * 0.01));
+    s.feedback = v[feedback] * 0.01f;
+    s.mix = v[mix] * 0.01f;
+    s.pingPong = isOn(v[pingpong]) && numChannels == 2;
+    s.lowCut = v[lowcut];
+    s.highCut = v[highcut];
+    s.drive = v[drive];
+    s.mod = v[mod];
+    s.duck = v[duck];
+    s.width = v[width];
+    return s;
+}
+
+void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = juce::jmin(buffer.getNumChannels(), 2);
+    if (numSamples == 0 || numChannels == 0 || !signalPath.isPrepared())
+        return;
+
+    for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear(ch, 0, numSamples);
+
+    const int rightChannel = juce::jmin(1, numChannels - 1);
+    const auto inLeft = finitePeak(buffer, 0, numSamples);
+    const auto inRight = rightChannel == 0 ? inLeft : finitePeak(buffer, rightChannel, numSamples);
+    PeakHold::raise(inputPeaks[0], inLeft.level);
+    PeakHold::raise(inputPeaks[1], inRight.level);
+
+    const double bpm = currentTempo();
+    const auto settings = blockSettings(live.read(), bpm, numChannels);
+    displayBpm.store(static_cast<float>(bpm));
+    displayDelayMs.store(static_cast<float>(settings.delayL / signalPath.getSampleRate() * 1000.0));
+
+    signalPath.process(buffer, numChannels, settings);
+
+    // Finite input gives finite output unless the arithmetic failed (an input near the float
+    // limit, say): then the failed samples are silenced and the path starts again from silence.
+    const auto outLeft = finitePeak(buffer, 0, numSamples);
+    const auto outRight = rightChannel == 0 ? outLeft : finitePeak(buffer, rightChannel, numSamples);
+    if (outLeft.silenced || outRight.silenced)
+        signalPath.recover();
+    PeakHold::raise(outputPeaks[0], outLeft.level);
+    PeakHold::raise(outputPeaks[1], outRight.level);
 }
 
 void DelayProcessor::releaseResources()
