@@ -96,7 +96,7 @@ double DelayProcessor::currentTempo() const
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
             if (const auto bpm = position->getBpm())
-                if (*bpm > 20.0 && *bpm < 999.0)
+                if (isUsableTempo(*bpm))
                     return *bpm;
     return fallbackBpm;
 }

@@ -71,6 +71,11 @@ public:
 
     static constexpr double fallbackBpm = 150.0;
 
+    // A host tempo is used only strictly between these; otherwise the fallback applies.
+    static constexpr double slowestTempo = 20.0;
+    static constexpr double fastestTempo = 999.0;
+    static bool isUsableTempo(double bpm) noexcept { return bpm > slowestTempo && bpm < fastestTempo; }
+
 private:
     double currentTempo() const;
     BlockSettings blockSettings(const LiveParameters::Values& values, double bpm, int numChannels) const;

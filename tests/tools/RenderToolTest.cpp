@@ -143,6 +143,10 @@ TEST_F(RenderTool, RefusesBadRequestsWithExitCode2AndLeavesNoFileBehind)
         {{in, out, "--block", "0"}, "--block takes a number"},
         {{in}, "expected an INPUT and an OUTPUT"},
         {{in, out, "--loud"}, "unknown option --loud"},
+        {{in, out, "--bpm", "20"}, "--bpm takes a tempo above 20 and below 999 BPM, not '20'"},
+        {{in, out, "--bpm", "999"}, "--bpm takes a tempo above 20 and below 999 BPM"},
+        {{in, out, "--bpm", "5"}, "--bpm takes a tempo above 20"},
+        {{in, out, "--bpm", "fast"}, "--bpm takes a tempo"},
     };
 
     const auto before = dir.findChildFiles(juce::File::findFiles, false).size();
@@ -155,4 +159,36 @@ TEST_F(RenderTool, RefusesBadRequestsWithExitCode2AndLeavesNoFileBehind)
         EXPECT_EQ(dir.findChildFiles(juce::File::findFiles, false).size(), before) << c.message;
     }
     EXPECT_EQ(readAudio(file("in.wav")).samples.getNumSamples(), 4000) << "the input is untouched";
+}
+
+TEST_F(RenderTool, SaysWhenAnIntegerOutputClipsAndStillWritesIt)
+{
+    juce::AudioBuffer<float> loud(2, 24000);
+    juce::Random random(2);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 24000; ++i)
+            loud.setSample(ch, i, (random.nextFloat() - 0.5f) * 1.9f);
+    writeWav(file("loud.wav"), loud, 48000.0);
+
+    const struct
+    {
+        const char* bits;
+        bool warns;
+    } cases[] = {{"16", true}, {"24", true}, {"32", false}};
+    for (const auto& c : cases)
+    {
+        const auto out = file((juce::String("out") + c.bits + ".wav").toRawUTF8());
+        const auto run = runRender({file("loud.wav").getFullPathName(), out.getFullPathName(), "--bits",
+                                    c.bits, "--set", "mix=100", "--set", "feedback=90", "--tail", "0.5"});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(out.existsAsFile());
+        EXPECT_EQ(run.output.contains("warning: the output peaks at"), c.warns) << run.output;
+        if (c.warns)
+        {
+            EXPECT_TRUE(run.output.contains(juce::String("clipped in the ") + c.bits +
+                                            "-bit file; use --bits 32 or a lower mix"))
+                << run.output;
+            EXPECT_EQ(run.output.trim().indexOfChar('\n'), -1) << "one line: " << run.output;
+        }
+    }
 }
