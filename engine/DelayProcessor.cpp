@@ -212,16 +212,34 @@ void DelayProcessor::changeProgramName(int, const juce::String&) {}
 
 void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    // copyState flushes the live values into the tree under the parameter state's lock.
-    const auto state = parameters.copyState();
+    // Written from the parameters themselves, never from whatever tree a loaded state left
+    // behind: one PARAM per known parameter, holding the value in use, in the framework's order.
+    const juce::ScopedLock lock(stateLock);
+    const auto current = parameters.copyState();
+    juce::ValueTree state(stateType);
+    auto add = [&](const juce::String& id)
+    {
+        if (parameters.getParameter(id) == nullptr || state.getChildWithProperty("id", id).isValid())
+            return;
+        juce::ValueTree child("PARAM");
+        child.setProperty("id", id, nullptr);
+        child.setProperty("value", parameters.getRawParameterValue(id)->load(), nullptr);
+        state.appendChild(child, nullptr);
+    };
+    for (const auto& child : current)
+        add(child.getProperty("id").toString());
+    for (auto* id : ParameterIds::all)
+        add(id);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary(*xml, destData);
 }
 
 void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(parameters.state.getType().toString()))
+    const juce::ScopedLock lock(stateLock);
+    const auto xml = readStateXml(data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(stateType.toString()))
         return;
 
     // The framework gives a parameter without a child its default; a partial state should leave
@@ -239,6 +257,35 @@ void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
         }
     }
     parameters.replaceState(state);
+}
+
+std::unique_ptr<juce::XmlElement> DelayProcessor::readStateXml(const void* data, int sizeInBytes)
+{
+    // The framework's binary block: magic, length, UTF-8 text, zero. The text is checked before
+    // the XML reader sees it; a block that fails is damaged and changes nothing.
+    constexpr int header = 8;
+    if (data == nullptr || sizeInBytes <= header ||
+        static_cast<size_t>(sizeInBytes) > maxStateSize + header + 1)
+        return nullptr;
+    const auto* bytes = static_cast<const char*>(data);
+    if (juce::ByteOrder::littleEndianInt(bytes) != 0x21324356)
+        return nullptr;
+    const auto stored = juce::ByteOrder::littleEndianInt(bytes + 4);
+    if (stored == 0 || stored > maxStateSize)
+        return nullptr;
+
+    // The shorter of the stored length and what follows the header; the zero byte ends it too.
+    auto length = juce::jmin(static_cast<size_t>(stored), static_cast<size_t>(sizeInBytes - header));
+    const char* text = bytes + header;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] == 0)
+        {
+            length = i;
+            break;
+        }
+    if (length == 0 || !settings::Utf8::isValid(text, length))
+        return nullptr;
+    return juce::parseXML(juce::String::fromUTF8(text, static_cast<int>(length)));
 }
 
 bool DelayProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

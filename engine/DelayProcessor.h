@@ -5,6 +5,7 @@
 #include "engine/PeakHold.h"
 #include "engine/SignalPath.h"
 #include "settings/MachineSettings.h"
+#include "settings/Utf8.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -76,8 +77,16 @@ public:
     static constexpr double fastestTempo = 999.0;
     static bool isUsableTempo(double bpm) noexcept { return bpm > slowestTempo && bpm < fastestTempo; }
 
+    // A saved state of this product is under 1 KB; a block claiming more text than this is not one.
+    static constexpr size_t maxStateSize = 64 * 1024;
+
 private:
     double currentTempo() const;
+    static std::unique_ptr<juce::XmlElement> readStateXml(const void* data, int sizeInBytes);
+
+    // Both state calls, whole: a host may load and save from different threads.
+    juce::CriticalSection stateLock;
+    const juce::Identifier stateType{"VESK"};
     BlockSettings blockSettings(const LiveParameters::Values& values, double bpm, int numChannels) const;
 
     // Signal-processing state, re-initialised by every prepareToPlay.

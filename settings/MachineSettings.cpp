@@ -1,8 +1,10 @@
 #include "settings/MachineSettings.h"
 
 #include "settings/DataDirectory.h"
+#include "settings/Utf8.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace vesk::settings
 {
@@ -22,11 +24,29 @@ bool MachineSettings::tooltipsFromText(const juce::String& text)
 
 void MachineSettings::load()
 {
+    // Only a small regular file is read: a link to a device or a pipe in its place must neither
+    // block the host nor fill its memory.
     const auto file = getSettingsFile();
-    if (!file.existsAsFile())
+    std::error_code error;
+    const auto status = std::filesystem::status(file.getFullPathName().toStdString(), error);
+    if (error || !std::filesystem::is_regular_file(status))
         return;
 
-    juce::XmlDocument document(file);
+    juce::FileInputStream stream(file);
+    if (!stream.openedOk())
+        return;
+    juce::MemoryBlock text;
+    stream.readIntoMemoryBlock(text, static_cast<ssize_t>(maxFileSize + 1));
+    loadFromText(static_cast<const char*>(text.getData()), text.getSize());
+}
+
+void MachineSettings::loadFromText(const char* data, size_t size)
+{
+    if (size > maxFileSize || !Utf8::isValid(data, size))
+        return;
+
+    // The text as the framework reads a file: a leading byte-order mark is dropped.
+    juce::XmlDocument document(juce::String::createStringFromData(data, static_cast<int>(size)));
     const auto root = document.getDocumentElement();
     if (root == nullptr)
         return;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+
 using namespace vesk::engine;
 using vesk::tools::setPlainValue;
 
@@ -149,4 +150,89 @@ TEST(PluginState, ForeignOrDamagedBlocksChangeNothing)
     DelayProcessor p;
     p.setStateInformation(nullptr, 0);
     expectDefaults(p);
+}
+
+namespace
+{
+juce::MemoryBlock rawBlock(const std::string& text, juce::uint32 storedLength)
+{
+    juce::MemoryBlock block;
+    block.append("VC2!", 4);
+    const auto length = juce::ByteOrder::swapIfBigEndian(storedLength);
+    block.append(&length, 4);
+    block.append(text.data(), text.size());
+    block.append("", 1);
+    return block;
+}
+
+juce::MemoryBlock rawBlock(const std::string& text)
+{
+    return rawBlock(text, static_cast<juce::uint32>(text.size()));
+}
+} // namespace
+
+TEST(PluginState, TextThatIsNotValidUtf8OrTooLongChangesNothing)
+{
+    const std::string good = R"(<VESK><PARAM id="mix" value="77"/></VESK>)";
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        {"0xff in a value", rawBlock("<VESK><PARAM id=\"mix\" value=\"7\xff\"/></VESK>")},
+        {"a lone lead byte at the end", rawBlock(good + "\xc3")},
+        {"a lead byte cut off in a quote", rawBlock("<VESK><PARAM id=\"mix\" value=\"\xe2")},
+        {"an overlong '/'", rawBlock("<VESK><PARAM id=\"mix\" value=\"77\"\xc0\xaf></VESK>")},
+        {"a surrogate", rawBlock("<VESK><PARAM id=\"mix\" value=\"77\xed\xa0\x80\"/></VESK>")},
+        {"a stray continuation byte", rawBlock("<VESK><PARAM id=\"mix\" value=\"77\"/>\x80</VESK>")},
+        {"a zero byte inside", rawBlock(std::string("<VESK><PARAM id=\"mix\" value=\"77\"/>\0</VESK>", 46))},
+        {"a stored length above 64 KB", rawBlock(good, 65 * 1024)},
+        {"a block of 100 KB",
+         rawBlock("<VESK>" + std::string(100 * 1024, ' ') + "<PARAM id=\"mix\" value=\"77\"/></VESK>")},
+    };
+    for (const auto& [what, block] : cases)
+    {
+        DelayProcessor p;
+        p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        EXPECT_FLOAT_EQ(plain(p, "mix"), 30.0f) << what;
+    }
+
+    DelayProcessor p;
+    const auto accepted = rawBlock("<VESK><PARAM id=\"mix\" value=\"77\"/><!-- caf\xc3\xa9 --></VESK>");
+    p.setStateInformation(accepted.getData(), static_cast<int>(accepted.getSize()));
+    EXPECT_FLOAT_EQ(plain(p, "mix"), 77.0f) << "valid UTF-8 beyond ASCII is fine";
+}
+
+TEST(PluginState, TheStateWrittenIsAlwaysCleanWhateverWasLoaded)
+{
+    DelayProcessor fresh;
+    juce::MemoryBlock frameworks;
+    juce::AudioProcessor::copyXmlToBinary(*fresh.parameters.copyState().createXml(), frameworks);
+    EXPECT_EQ(stateOf(fresh), frameworks) << "a clean instance writes what the framework would";
+
+    DelayProcessor p;
+    const auto damaged =
+        binaryXml(R"(<vesk extra="1"><PARAM id="timems" value="1"/><X id="mix" value="8"/>)"
+                  R"(<PARAM id="mix" value="55"/><PARAM id="feedback" value="81"/>)"
+                  R"(<PARAM id="feedback" value="72"/><PARAM id="nothing" value="3"/>)"
+                  R"(<param id="timems" value="40"/><PARAM id="width" value="20"><Y/></PARAM></vesk>)");
+    p.setStateInformation(damaged.getData(), static_cast<int>(damaged.getSize()));
+
+    const auto written = stateOf(p);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(written.getData(), static_cast<int>(written.getSize()));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getTagName(), "VESK");
+    EXPECT_EQ(xml->getNumAttributes(), 0);
+    ASSERT_EQ(xml->getNumChildElements(), 13);
+    for (auto* id : ParameterIds::all)
+    {
+        const auto* child = xml->getChildByAttribute("id", id);
+        ASSERT_NE(child, nullptr) << id;
+        EXPECT_EQ(child->getTagName(), "PARAM");
+        EXPECT_EQ(child->getNumAttributes(), 2);
+        EXPECT_EQ(child->getNumChildElements(), 0);
+        EXPECT_FLOAT_EQ(static_cast<float>(child->getDoubleAttribute("value")), plain(p, id)) << id;
+    }
+
+    DelayProcessor reloaded;
+    reloaded.setStateInformation(written.getData(), static_cast<int>(written.getSize()));
+    for (auto* id : ParameterIds::all)
+        EXPECT_EQ(plain(reloaded, id), plain(p, id)) << id;
 }
