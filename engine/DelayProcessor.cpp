@@ -1,6 +1,8 @@
 #include "engine/DelayProcessor.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace vesk::engine
@@ -35,25 +37,38 @@ struct Peak
 // first: it must reach neither the line and the filters nor the meters.
 Peak finitePeak(float* samples, int n) noexcept
 {
-    constexpr float largest = std::numeric_limits<float>::max();
-    Peak peak;
-    bool allFinite = true;
+    // On the bit patterns: for finite magnitudes the order of the patterns is the order of the
+    // values, and every infinity or NaN lies above the largest finite one. Integer arithmetic
+    // keeps the loop vectorised.
+    constexpr std::uint32_t magnitudeBits = 0x7fffffffu, infinityBits = 0x7f800000u;
+    std::uint32_t largest = 0;
     for (int i = 0; i < n; ++i)
     {
-        const float a = std::abs(samples[i]);
-        allFinite &= a <= largest;
-        peak.level = a > peak.level ? a : peak.level;
+        std::uint32_t bits;
+        std::memcpy(&bits, samples + i, sizeof bits);
+        bits &= magnitudeBits;
+        largest = bits > largest ? bits : largest;
     }
-    if (allFinite)
-        return peak;
 
-    peak = {0.0f, true};
-    for (int i = 0; i < n; ++i)
+    Peak peak;
+    if (largest >= infinityBits)
     {
-        if (!(std::abs(samples[i]) <= largest))
-            samples[i] = 0.0f;
-        peak.level = juce::jmax(peak.level, std::abs(samples[i]));
+        peak.silenced = true;
+        largest = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, samples + i, sizeof bits);
+            bits &= magnitudeBits;
+            if (bits >= infinityBits)
+            {
+                samples[i] = 0.0f;
+                bits = 0;
+            }
+            largest = bits > largest ? bits : largest;
+        }
     }
+    std::memcpy(&peak.level, &largest, sizeof largest);
     return peak;
 }
 
