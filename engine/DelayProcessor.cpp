@@ -252,55 +252,24 @@ void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    // A damaged block changes nothing; otherwise the new tree holds exactly one PARAM per
+    // parameter: what the block says, or the current value where it says nothing usable.
     const juce::ScopedLock lock(stateLock);
-    const auto xml = readStateXml(data, sizeInBytes);
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(stateType.toString()))
+    const auto values = SavedState::read(data, sizeInBytes);
+    if (!values)
         return;
 
-    // The framework gives a parameter without a child its default; a partial state should leave
-    // it as it is, so the missing children are added with the current values first.
-    auto state = juce::ValueTree::fromXml(*xml);
-    for (auto* parameter : getParameters())
+    juce::ValueTree state(stateType);
+    for (size_t i = 0; i < ParameterIds::all.size(); ++i)
     {
-        const auto& id = dynamic_cast<juce::AudioProcessorParameterWithID&>(*parameter).paramID;
-        if (!state.getChildWithProperty("id", id).isValid())
-        {
-            juce::ValueTree child("PARAM");
-            child.setProperty("id", id, nullptr);
-            child.setProperty("value", parameters.getRawParameterValue(id)->load(), nullptr);
-            state.appendChild(child, nullptr);
-        }
+        const auto* id = ParameterIds::all[i];
+        juce::ValueTree child("PARAM");
+        child.setProperty("id", id, nullptr);
+        child.setProperty("value", (*values)[i].value_or(parameters.getRawParameterValue(id)->load()),
+                          nullptr);
+        state.appendChild(child, nullptr);
     }
     parameters.replaceState(state);
-}
-
-std::unique_ptr<juce::XmlElement> DelayProcessor::readStateXml(const void* data, int sizeInBytes)
-{
-    // The framework's binary block: magic, length, UTF-8 text, zero. The text is checked before
-    // the XML reader sees it; a block that fails is damaged and changes nothing.
-    constexpr int header = 8;
-    if (data == nullptr || sizeInBytes <= header ||
-        static_cast<size_t>(sizeInBytes) > maxStateSize + header + 1)
-        return nullptr;
-    const auto* bytes = static_cast<const char*>(data);
-    if (juce::ByteOrder::littleEndianInt(bytes) != 0x21324356)
-        return nullptr;
-    const auto stored = juce::ByteOrder::littleEndianInt(bytes + 4);
-    if (stored == 0 || stored > maxStateSize)
-        return nullptr;
-
-    // The shorter of the stored length and what follows the header; the zero byte ends it too.
-    auto length = juce::jmin(static_cast<size_t>(stored), static_cast<size_t>(sizeInBytes - header));
-    const char* text = bytes + header;
-    for (size_t i = 0; i < length; ++i)
-        if (text[i] == 0)
-        {
-            length = i;
-            break;
-        }
-    if (length == 0 || !settings::Utf8::isValid(text, length))
-        return nullptr;
-    return juce::parseXML(juce::String::fromUTF8(text, static_cast<int>(length)));
 }
 
 bool DelayProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

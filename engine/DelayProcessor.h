@@ -3,9 +3,9 @@
 #include "engine/LiveParameters.h"
 #include "engine/ParameterLayout.h"
 #include "engine/PeakHold.h"
+#include "engine/SavedState.h"
 #include "engine/SignalPath.h"
 #include "settings/MachineSettings.h"
-#include "settings/Utf8.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -77,12 +77,8 @@ public:
     static constexpr double fastestTempo = 999.0;
     static bool isUsableTempo(double bpm) noexcept { return bpm > slowestTempo && bpm < fastestTempo; }
 
-    // A saved state of this product is under 1 KB; a block claiming more text than this is not one.
-    static constexpr size_t maxStateSize = 64 * 1024;
-
 private:
     double currentTempo() const;
-    static std::unique_ptr<juce::XmlElement> readStateXml(const void* data, int sizeInBytes);
 
     // Both state calls, whole: a host may load and save from different threads.
     juce::CriticalSection stateLock;

@@ -1,7 +1,8 @@
 #include "engine/ValueTexts.h"
 
+#include "settings/DecimalNumber.h"
+
 #include <cmath>
-#include <cstdlib>
 
 namespace vesk::engine
 {
@@ -17,17 +18,13 @@ juce::String ValueTexts::toText(float value)
 
 std::optional<float> ValueTexts::fromText(const juce::String& text, const juce::String& unit)
 {
-    const auto utf8 = text.trim().toStdString();
-    if (utf8.empty())
-        return std::nullopt;
-
-    char* end = nullptr;
-    const double number = std::strtod(utf8.c_str(), &end);
-    if (end == utf8.c_str() || !std::isfinite(number))
+    int used = 0;
+    const auto number = settings::DecimalNumber::readPrefix(text, used);
+    if (!number || !std::isfinite(*number))
         return std::nullopt;
 
     // What follows the number: nothing, the unit, or a scaled form of it.
-    const auto rest = juce::String(end).trim().toLowerCase();
+    const auto rest = text.substring(used).trim().toLowerCase();
     const auto base = unit.toLowerCase();
     double scale = 1.0;
     if (rest.isEmpty() || rest == base)
@@ -39,7 +36,7 @@ std::optional<float> ValueTexts::fromText(const juce::String& text, const juce::
     else
         return std::nullopt;
 
-    const double value = number * scale;
+    const double value = *number * scale;
     if (!std::isfinite(value) || std::abs(value) > 1.0e30)
         return std::nullopt;
     return static_cast<float>(value);

@@ -1,7 +1,8 @@
 #include "settings/MachineSettings.h"
 
 #include "settings/DataDirectory.h"
-#include "settings/Utf8.h"
+#include "settings/DecimalNumber.h"
+#include "settings/StrictXml.h"
 
 #include <cmath>
 #include <filesystem>
@@ -10,7 +11,9 @@ namespace vesk::settings
 {
 float MachineSettings::scaleFromText(const juce::String& text)
 {
-    const auto scale = static_cast<float>(text.getDoubleValue());
+    // Like the framework's reading of a number: the number at the start, 0 when there is none.
+    int used = 0;
+    const auto scale = static_cast<float>(DecimalNumber::readPrefix(text, used).value_or(0.0));
     if (std::isnan(scale))
         return 1.0f;
     return juce::jlimit(minScale, maxScale, scale);
@@ -42,12 +45,13 @@ void MachineSettings::load()
 
 void MachineSettings::loadFromText(const char* data, size_t size)
 {
-    if (size > maxFileSize || !Utf8::isValid(data, size))
-        return;
-
-    // The text as the framework reads a file: a leading byte-order mark is dropped.
-    juce::XmlDocument document(juce::String::createStringFromData(data, static_cast<int>(size)));
-    const auto root = document.getDocumentElement();
+    // The file holds one element; a few more (and comments) are tolerated, nothing beyond.
+    StrictXml::Limits limits;
+    limits.maxBytes = maxFileSize;
+    limits.maxDepth = 8;
+    limits.maxElements = 64;
+    limits.maxAttributes = 64;
+    const auto root = StrictXml::parse(data, size, limits);
     if (root == nullptr)
         return;
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
 
 using namespace vesk::engine;
 using vesk::tools::setPlainValue;
@@ -235,4 +238,120 @@ TEST(PluginState, TheStateWrittenIsAlwaysCleanWhateverWasLoaded)
     reloaded.setStateInformation(written.getData(), static_cast<int>(written.getSize()));
     for (auto* id : ParameterIds::all)
         EXPECT_EQ(plain(reloaded, id), plain(p, id)) << id;
+}
+
+TEST(PluginState, HostileOrOddStatesFollowOneRuleEach)
+{
+    // Each block is loaded into an instance whose mix is 42; `mix` is what it holds afterwards.
+    const std::string nested = []
+    {
+        std::string s = "<VESK>";
+        for (int i = 0; i < 10000; ++i)
+            s += "<a>";
+        for (int i = 0; i < 10000; ++i)
+            s += "</a>";
+        return s + R"(<PARAM id="mix" value="77"/></VESK>)";
+    }();
+    const struct
+    {
+        const char* what;
+        std::string text;
+        float mix;
+    } cases[] = {
+        {"a processing instruction followed by text", R"(<VESK><?x?>a<PARAM id="mix" value="77"/></VESK>)",
+         42},
+        {"the shortest hang of the framework's reader", "<K><?\?>R", 42},
+        {"10,000 levels of nesting", nested, 42},
+        {"a DOCTYPE", R"(<!DOCTYPE VESK><VESK><PARAM id="mix" value="77"/></VESK>)", 42},
+        {"an entity", R"(<!DOCTYPE VESK [<!ENTITY a "77">]><VESK><PARAM id="mix" value="&a;"/></VESK>)", 42},
+        {"CDATA", R"(<VESK><![CDATA[x]]><PARAM id="mix" value="77"/></VESK>)", 42},
+        {"text in the root", R"(<VESK>hello<PARAM id="mix" value="77"/></VESK>)", 42},
+        {"two roots", R"(<VESK><PARAM id="mix" value="77"/></VESK><VESK/>)", 42},
+        {"a duplicate attribute: not XML", R"(<VESK><PARAM id="mix" value="77" value="10"/></VESK>)", 42},
+        {"a foreign child before the PARAM",
+         R"(<VESK><X id="mix" value="8"/><PARAM id="mix" value="55"/></VESK>)", 55},
+        {"a lower-case param", R"(<VESK><param id="mix" value="8"/></VESK>)", 42},
+        {"the first of two PARAMs", R"(<VESK><PARAM id="mix" value="55"/><PARAM id="mix" value="8"/></VESK>)",
+         55},
+        {"not a number", R"(<VESK><PARAM id="mix" value="nan"/></VESK>)", 42},
+        {"a word", R"(<VESK><PARAM id="mix" value="lots"/></VESK>)", 42},
+        {"an empty value", R"(<VESK><PARAM id="mix" value=""/></VESK>)", 42},
+        {"a number with junk", R"(<VESK><PARAM id="mix" value="12abc"/></VESK>)", 42},
+        {"infinity", R"(<VESK><PARAM id="mix" value="inf"/></VESK>)", 100},
+        {"minus infinity", R"(<VESK><PARAM id="mix" value="-inf"/></VESK>)", 0},
+        {"beyond float", R"(<VESK><PARAM id="mix" value="1e39"/></VESK>)", 100},
+        {"no value: the default", R"(<VESK><PARAM id="mix"/></VESK>)", 30},
+        {"white space and an exponent", R"(<VESK><PARAM id="mix" value=" 5.5e1 "/></VESK>)", 55},
+        {"comments, line ends, single quotes",
+         "<?xml version='1.0'?>\r\n<!-- a -->\r\n<VESK>\r\n <PARAM id='mix' value='66'/>\r\n</VESK>\r\n<!-- "
+         "b -->",
+         66},
+        {"a character reference", R"(<VESK><PARAM id="mix" value="&#55;&#x37;"/></VESK>)", 77},
+        {"attributes on the root", R"(<VESK version="2"><PARAM id="mix" value="64"/></VESK>)", 64},
+    };
+    for (const auto& c : cases)
+    {
+        DelayProcessor p;
+        setPlainValue(p.parameters, "mix", 42);
+        const auto block = rawBlock(c.text);
+        p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        EXPECT_FLOAT_EQ(plain(p, "mix"), c.mix) << c.what;
+    }
+}
+
+TEST(PluginState, NotANumberInEveryParameterLoadsAndTheEngineRunsOnFinitely)
+{
+    std::string text = "<VESK>";
+    for (auto* id : ParameterIds::all)
+        text += std::string("<PARAM id=\"") + id + "\" value=\"nan\"/>";
+    text += "</VESK>";
+    const auto block = rawBlock(text);
+
+    DelayProcessor p;
+    for (const auto& [id, v] : changedValues)
+        setPlainValue(p.parameters, id, v);
+    p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+    for (const auto& [id, v] : changedValues)
+        EXPECT_NEAR(plain(p, id), v, 1e-3f) << id << " keeps its value";
+
+    p.setRateAndBufferSizeDetails(48000.0, 256);
+    p.prepareToPlay(48000.0, 256);
+    juce::MidiBuffer midi;
+    juce::Random random(4);
+    for (int i = 0; i < 200; ++i)
+    {
+        juce::AudioBuffer<float> audio(2, 256);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < 256; ++k)
+                audio.setSample(ch, k, random.nextFloat() - 0.5f);
+        p.processBlock(audio, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < 256; ++k)
+                ASSERT_TRUE(std::isfinite(audio.getSample(ch, k))) << "block " << i;
+    }
+}
+
+TEST(PluginState, LoadingAndSavingFromTwoThreadsAtOnceKeepsTheStateWhole)
+{
+    DelayProcessor p;
+    const auto a = rawBlock(R"(<VESK><PARAM id="mix" value="11"/><PARAM id="width" value="11"/></VESK>)");
+    const auto b = rawBlock(R"(<VESK><PARAM id="mix" value="99"/><PARAM id="width" value="99"/></VESK>)");
+    std::atomic<bool> stop{false};
+    std::thread other(
+        [&]
+        {
+            while (!stop)
+                p.setStateInformation(b.getData(), static_cast<int>(b.getSize()));
+        });
+    for (int i = 0; i < 2000; ++i)
+    {
+        p.setStateInformation(a.getData(), static_cast<int>(a.getSize()));
+        const auto saved = stateOf(p);
+        const auto xml =
+            juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
+        ASSERT_NE(xml, nullptr);
+        ASSERT_EQ(xml->getNumChildElements(), 13);
+    }
+    stop = true;
+    other.join();
 }

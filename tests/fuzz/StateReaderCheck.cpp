@@ -47,12 +47,15 @@ std::string checkStateReader(const uint8_t* data, size_t size)
             return std::string("the state written has ") + std::to_string(count) + " entries for " + id;
     }
 
+    // The framework keeps parameters normalised, so a value read back may differ from the one
+    // written by the rounding of that round trip, never by more.
     reloader.setStateInformation(written.getData(), static_cast<int>(written.getSize()));
-    for (auto* id : engine::ParameterIds::all)
+    for (const auto& spec : engine::parameterTable())
     {
+        const auto* id = spec.id;
         const float a = loader.parameters.getRawParameterValue(id)->load();
         const float b = reloader.parameters.getRawParameterValue(id)->load();
-        if (a != b)
+        if (std::abs(a - b) > 1.0e-5f * (spec.end - spec.start))
             return std::string("reloading the written state gives ") + id + " " + std::to_string(b) +
                    " instead of " + std::to_string(a);
     }

@@ -222,3 +222,45 @@ TEST_F(SettingsFile, DamagedTextOrSomethingThatIsNotASmallFileGivesTheDefaultsAt
     settingsFile().replaceWithData(marked.data(), marked.size());
     EXPECT_FLOAT_EQ(loaded().uiScale, 1.25f) << "a byte-order mark is no damage";
 }
+
+TEST_F(SettingsFile, HostileFilesGiveTheDefaultsAtOnceAndOddOnesAreRead)
+{
+    const auto repeat = [](const std::string& s, int n)
+    {
+        std::string r;
+        for (int i = 0; i < n; ++i)
+            r += s;
+        return r;
+    };
+    std::string manyAttributes;
+    for (int i = 0; i < 5000; ++i)
+        manyAttributes += " a" + std::to_string(i) + "=\"1\"";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        float scale;
+    } cases[] = {
+        {"a processing instruction followed by text", R"(<VESKSETTINGS uiScale="1.5"><?x?>a</VESKSETTINGS>)",
+         1.0f},
+        {"10,000 levels of nesting",
+         "<VESKSETTINGS uiScale=\"1.5\">" + repeat("<a>", 10000) + repeat("</a>", 10000) + "</VESKSETTINGS>",
+         1.0f},
+        {"5,000 attributes", "<VESKSETTINGS uiScale=\"1.5\"" + manyAttributes + "/>", 1.0f},
+        {"a DOCTYPE", R"(<!DOCTYPE x><VESKSETTINGS uiScale="1.5"/>)", 1.0f},
+        {"a duplicate attribute", R"(<VESKSETTINGS uiScale="1.5" uiScale="0.75"/>)", 1.0f},
+        {"text", R"(<VESKSETTINGS uiScale="1.5">big</VESKSETTINGS>)", 1.0f},
+        {"the file as it is saved",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VESKSETTINGS uiScale=\"1.5\" "
+         "showTooltips=\"0\"/>\r\n",
+         1.5f},
+        {"a comment and an entity", R"(<!-- mine --><VESKSETTINGS note="a &amp; b" uiScale="1.75"/>)", 1.75f},
+        {"a child element", R"(<VESKSETTINGS uiScale="1.25"><EXTRA/></VESKSETTINGS>)", 1.25f},
+        {"an infinite scale", R"(<VESKSETTINGS uiScale="inf"/>)", 2.0f},
+    };
+    for (const auto& c : cases)
+    {
+        writeSettings(juce::String(c.text));
+        EXPECT_FLOAT_EQ(loaded().uiScale, c.scale) << c.what;
+    }
+}
