@@ -17,4 +17,8 @@ std::string checkStateReader(const uint8_t* data, size_t size);
 
 // The bytes as the machine-settings file: the scale lies in 0.5 .. 2.0.
 std::string checkSettingsReader(const uint8_t* data, size_t size);
+
+// The bytes as the renderer's input file: refused with a message, or mono or stereo at a
+// supported rate, no longer than the file, and every sample read a finite number.
+std::string checkAudioInputReader(const uint8_t* data, size_t size);
 } // namespace vesk::test

@@ -32,3 +32,8 @@ TEST(FuzzCorpus, EverySettingsInputLoadsSafely)
 {
     replay("settings", vesk::test::checkSettingsReader);
 }
+
+TEST(FuzzCorpus, EveryAudioInputIsReadOrRefusedSafely)
+{
+    replay("audio-input", vesk::test::checkAudioInputReader);
+}
