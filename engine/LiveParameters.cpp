@@ -20,8 +20,8 @@ float LiveParameters::sanitise(size_t index, float v, float previous) noexcept
 {
     if (!std::isfinite(v))
         return previous;
-    const auto& spec = parameterTable()[index];
-    return juce::jlimit(spec.start, spec.end, v);
+    const auto& row = parameterTable()[index];
+    return juce::jlimit(row.start, row.end, v);
 }
 
 const LiveParameters::Values& LiveParameters::read() noexcept

@@ -52,12 +52,12 @@ std::optional<SavedState::Values> SavedState::read(const void* data, int sizeInB
             if (id != table[i].id || seen[i])
                 continue;
             seen[i] = true;
-            const auto& spec = table[i];
+            const auto& row = table[i];
             if (!child->hasAttribute("value"))
-                values[i] = spec.defaultValue;
+                values[i] = row.defaultValue;
             else if (const auto v = settings::DecimalNumber::read(child->getStringAttribute("value")))
                 values[i] =
-                    juce::jlimit(spec.start, spec.end, static_cast<float>(juce::jlimit(-1.0e30, 1.0e30, *v)));
+                    juce::jlimit(row.start, row.end, static_cast<float>(juce::jlimit(-1.0e30, 1.0e30, *v)));
         }
     }
     return values;

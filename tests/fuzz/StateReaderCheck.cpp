@@ -10,11 +10,11 @@ namespace
 {
 std::string valuesProblem(engine::DelayProcessor& p)
 {
-    for (const auto& spec : engine::parameterTable())
+    for (const auto& row : engine::parameterTable())
     {
-        const float v = p.parameters.getRawParameterValue(spec.id)->load();
-        if (!std::isfinite(v) || v < spec.start || v > spec.end)
-            return std::string(spec.id) + " holds " + std::to_string(v);
+        const float v = p.parameters.getRawParameterValue(row.id)->load();
+        if (!std::isfinite(v) || v < row.start || v > row.end)
+            return std::string(row.id) + " holds " + std::to_string(v);
     }
     return {};
 }
@@ -50,12 +50,12 @@ std::string checkStateReader(const uint8_t* data, size_t size)
     // The framework keeps parameters normalised, so a value read back may differ from the one
     // written by the rounding of that round trip, never by more.
     reloader.setStateInformation(written.getData(), static_cast<int>(written.getSize()));
-    for (const auto& spec : engine::parameterTable())
+    for (const auto& row : engine::parameterTable())
     {
-        const auto* id = spec.id;
+        const auto* id = row.id;
         const float a = loader.parameters.getRawParameterValue(id)->load();
         const float b = reloader.parameters.getRawParameterValue(id)->load();
-        if (std::abs(a - b) > 1.0e-5f * (spec.end - spec.start))
+        if (std::abs(a - b) > 1.0e-5f * (row.end - row.start))
             return std::string("reloading the written state gives ") + id + " " + std::to_string(b) +
                    " instead of " + std::to_string(a);
     }
