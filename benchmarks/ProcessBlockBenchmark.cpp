@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <vector>
+
 using namespace vesk::engine;
 using namespace vesk::tools;
 
@@ -13,7 +16,9 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-void runBlocks(benchmark::State& state, DelayProcessor& processor)
+// `everyBlock` runs before each block (untimed work kept small: it only stores live values).
+template <typename BetweenBlocks>
+void runBlocks(benchmark::State& state, DelayProcessor& processor, BetweenBlocks everyBlock)
 {
     processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
     processor.prepareToPlay(sampleRate, blockSize);
@@ -27,6 +32,7 @@ void runBlocks(benchmark::State& state, DelayProcessor& processor)
 
     for (auto _ : state)
     {
+        everyBlock();
         block.makeCopyOf(input, true);
         processor.processBlock(block, midi);
         benchmark::DoNotOptimize(block.getReadPointer(0));
@@ -37,6 +43,11 @@ void runBlocks(benchmark::State& state, DelayProcessor& processor)
     state.counters["per_frame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate);
+}
+
+void runBlocks(benchmark::State& state, DelayProcessor& processor)
+{
+    runBlocks(state, processor, [] {});
 }
 
 void Defaults(benchmark::State& state)
@@ -59,7 +70,29 @@ void AllStages(benchmark::State& state)
     setPlainValue(processor.parameters, ParameterIds::timems, 350);
     runBlocks(state, processor);
 }
+
+// Automation on every parameter at once: a new value every 8 blocks, so that every glide is
+// always moving (the delay times, mod depth, drive, duck, width, the cutoffs, ping-pong).
+void Automated(benchmark::State& state)
+{
+    DelayProcessor processor;
+    setPlainValue(processor.parameters, ParameterIds::sync, 0);
+    std::vector<std::atomic<float>*> live;
+    for (auto* id : ParameterIds::all)
+        live.push_back(processor.parameters.getRawParameterValue(id));
+    const float low[] = {0, 6, 250, -10, 40, 60, 0, 100, 5000, 10, 20, 10, 40};
+    const float high[] = {0, 6, 300, 10, 70, 80, 1, 300, 9000, 60, 90, 60, 100};
+    int count = 0;
+    runBlocks(state, processor,
+              [&]
+              {
+                  const bool up = (count++ / 8) % 2 == 0;
+                  for (size_t i = 0; i < live.size(); ++i)
+                      live[i]->store(up ? high[i] : low[i]);
+              });
+}
 } // namespace
 
 BENCHMARK(Defaults)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AllStages)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Automated)->Unit(benchmark::kMicrosecond);

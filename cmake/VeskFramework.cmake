@@ -15,7 +15,8 @@
 #
 # All of them, and every target of ours, share one configuration: vesk_framework_config.
 
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC)
+# Sanitizer instrumentation (the fuzz build) refers to everything it instruments.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC AND NOT VESK_FUZZ)
     set(VESK_LINKER_DROPS_UNUSED_CODE ON)
 else()
     set(VESK_LINKER_DROPS_UNUSED_CODE OFF)

@@ -72,7 +72,7 @@ void DelayEditor::advanceAnimation(float dt)
         for (auto [meter, peaks] : {std::pair{inputMeter, delayProcessor.inputPeaks},
                                     std::pair{outputMeter, delayProcessor.outputPeaks}})
         {
-            const float p = peaks[ch].load();
+            const float p = engine::PeakHold::take(peaks[ch]);
             meter[ch] = p > meter[ch] ? p : meter[ch] * 0.88f + p * 0.12f;
         }
     }

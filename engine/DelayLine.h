@@ -23,21 +23,24 @@ public:
 
     int getLength() const noexcept { return delayBuffer.getNumSamples(); }
 
-    // Longest and shortest delay (in samples) that the time controls may ask for.
-    float maxDelay() const noexcept { return static_cast<float>(getLength() - 64); }
+    // Silence in the whole line, keeping the write position.
+    void clear() noexcept { delayBuffer.clear(); }
+
+    // Shortest delay (in samples) that the time controls may ask for; the longest leaves 64
+    // samples of the line free (see DelayTime.h).
     static constexpr float minDelay = 16.0f;
 
     // Linear interpolation between the two samples around `delaySamples` behind `headPosition`.
     // Modulation may push a read closer than `minDelay`, but never nearer than 8 samples to
     // either end of the line. Reads are at least 8 samples behind the head, so a block may read
-    // up to 8 samples ahead of its writes.
-    float readBehind(int channel, int headPosition, float delaySamples) const noexcept
+    // up to 8 samples ahead of its writes. A delay that is not a number reads 8 samples behind.
+    float readBehind(int channel, int headPosition, double delaySamples) const noexcept
     {
         const int length = getLength();
-        const float limited =
-            delaySamples < 8.0f ? 8.0f : juce::jmin(delaySamples, static_cast<float>(length - 8));
-        double r = headPosition - static_cast<double>(limited);
-        while (r < 0.0)
+        const double limited =
+            delaySamples >= 8.0 ? juce::jmin(delaySamples, static_cast<double>(length - 8)) : 8.0;
+        double r = headPosition - limited;
+        if (r < 0.0)
             r += length;
         const int k = static_cast<int>(r);
         const float frac = static_cast<float>(r - k);

@@ -1,19 +1,95 @@
 #include "engine/DelayProcessor.h"
 
+#include "engine/DelayTime.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 namespace vesk::engine
 {
+namespace
+{
+// Index of each parameter in the live values.
+enum Index : size_t
+{
+    sync,
+    time,
+    timems,
+    offset,
+    feedback,
+    mix,
+    pingpong,
+    lowcut,
+    highcut,
+    drive,
+    mod,
+    duck,
+    width
+};
+
+struct Peak
+{
+    float level = 0.0f;
+    bool silenced = false; // some samples were not finite numbers
+};
+
+// The largest magnitude of `n` samples. A sample that is not a finite number becomes silence
+// first: it must reach neither the line and the filters nor the meters.
+Peak finitePeak(float* samples, int n) noexcept
+{
+    // On the bit patterns: for finite magnitudes the order of the patterns is the order of the
+    // values, and every infinity or NaN lies above the largest finite one. Integer arithmetic
+    // keeps the loop vectorised.
+    constexpr std::uint32_t magnitudeBits = 0x7fffffffu, infinityBits = 0x7f800000u;
+    std::uint32_t largest = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, samples + i, sizeof bits);
+        bits &= magnitudeBits;
+        largest = bits > largest ? bits : largest;
+    }
+
+    Peak peak;
+    if (largest >= infinityBits)
+    {
+        peak.silenced = true;
+        largest = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, samples + i, sizeof bits);
+            bits &= magnitudeBits;
+            if (bits >= infinityBits)
+            {
+                samples[i] = 0.0f;
+                bits = 0;
+            }
+            largest = bits > largest ? bits : largest;
+        }
+    }
+    std::memcpy(&peak.level, &largest, sizeof largest);
+    return peak;
+}
+
+Peak finitePeak(juce::AudioBuffer<float>& buffer, int channel, int n) noexcept
+{
+    // A cleared buffer is silence; asking for its write pointer would mark it as holding signal.
+    if (buffer.hasBeenCleared())
+        return {};
+    return finitePeak(buffer.getWritePointer(channel), n);
+}
+} // namespace
+
 DelayProcessor::DelayProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, juce::Identifier("VESK"), createParameterLayout())
 {
-    auto raw = [this](const char* id) { return parameters.getRawParameterValue(id); };
-    live = {raw(ParameterIds::sync),     raw(ParameterIds::time),     raw(ParameterIds::timems),
-            raw(ParameterIds::offset),   raw(ParameterIds::feedback), raw(ParameterIds::mix),
-            raw(ParameterIds::pingpong), raw(ParameterIds::lowcut),   raw(ParameterIds::highcut),
-            raw(ParameterIds::drive),    raw(ParameterIds::mod),      raw(ParameterIds::duck),
-            raw(ParameterIds::width)};
+    live.attach(parameters);
 
     loadMachineSettings();
 }
@@ -23,6 +99,79 @@ DelayProcessor::~DelayProcessor() = default;
 const juce::String DelayProcessor::getName() const
 {
     return "VESK";
+}
+
+void DelayProcessor::prepareToPlay(double newSampleRate, int)
+{
+    // A rate outside the supported range leaves the path unprepared: audio passes unchanged.
+    const auto& values = live.read();
+    signalPath.prepare(newSampleRate, values[feedback] * 0.01f, values[mix] * 0.01f);
+}
+
+double DelayProcessor::currentTempo() const
+{
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            if (const auto bpm = position->getBpm())
+                if (isUsableTempo(*bpm))
+                    return *bpm;
+    return fallbackBpm;
+}
+
+BlockSettings DelayProcessor::blockSettings(const LiveParameters::Values& v, double bpm,
+                                            int numChannels) const
+{
+    // The editor shows the same figure before audio runs: one formula for both.
+    const double rate = signalPath.getSampleRate();
+    BlockSettings s;
+    s.delayL = leftDelaySamples(isOn(v[sync]), noteValueIndexFromRaw(v[time]), v[timems], bpm, rate);
+    s.delayR = limitDelaySamples(s.delayL * (1.0 + v[offset] * 0.01), rate);
+    s.feedback = v[feedback] * 0.01f;
+    s.mix = v[mix] * 0.01f;
+    s.pingPong = isOn(v[pingpong]) && numChannels == 2;
+    s.lowCut = v[lowcut];
+    s.highCut = v[highcut];
+    s.drive = v[drive];
+    s.mod = v[mod];
+    s.duck = v[duck];
+    s.width = v[width];
+    return s;
+}
+
+void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = juce::jmin(buffer.getNumChannels(), 2);
+    if (numSamples == 0 || numChannels == 0 || !signalPath.isPrepared())
+        return;
+
+    for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear(ch, 0, numSamples);
+
+    const int rightChannel = juce::jmin(1, numChannels - 1);
+    const auto inLeft = finitePeak(buffer, 0, numSamples);
+    const auto inRight = rightChannel == 0 ? inLeft : finitePeak(buffer, rightChannel, numSamples);
+    PeakHold::raise(inputPeaks[0], inLeft.level);
+    PeakHold::raise(inputPeaks[1], inRight.level);
+
+    const double bpm = currentTempo();
+    const auto settings = blockSettings(live.read(), bpm, numChannels);
+    displayBpm.store(static_cast<float>(bpm));
+    displayDelayMs.store(static_cast<float>(settings.delayL / signalPath.getSampleRate() * 1000.0));
+
+    signalPath.process(buffer, numChannels, settings);
+
+    // Finite input gives finite output unless the arithmetic failed (an input near the float
+    // limit, say): then the failed samples are silenced and the path starts again from silence.
+    const auto outLeft = finitePeak(buffer, 0, numSamples);
+    const auto outRight = rightChannel == 0 ? outLeft : finitePeak(buffer, rightChannel, numSamples);
+    if (outLeft.silenced || outRight.silenced)
+        signalPath.recover();
+    PeakHold::raise(outputPeaks[0], outLeft.level);
+    PeakHold::raise(outputPeaks[1], outRight.level);
+    blocksProcessed.fetch_add(1, std::memory_order_relaxed);
 }
 
 void DelayProcessor::releaseResources()
@@ -77,31 +226,47 @@ void DelayProcessor::changeProgramName(int, const juce::String&) {}
 
 void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    // copyState flushes the live values into the tree under the parameter state's lock.
-    const auto state = parameters.copyState();
+    // Written from the parameters themselves, never from whatever tree a loaded state left
+    // behind: one PARAM per known parameter, holding the value in use, in the framework's order.
+    const juce::ScopedLock lock(stateLock);
+    const auto current = parameters.copyState();
+    juce::ValueTree state(stateType);
+    auto add = [&](const juce::String& id)
+    {
+        if (parameters.getParameter(id) == nullptr || state.getChildWithProperty("id", id).isValid())
+            return;
+        juce::ValueTree child("PARAM");
+        child.setProperty("id", id, nullptr);
+        child.setProperty("value", parameters.getRawParameterValue(id)->load(), nullptr);
+        state.appendChild(child, nullptr);
+    };
+    for (const auto& child : current)
+        add(child.getProperty("id").toString());
+    for (auto* id : ParameterIds::all)
+        add(id);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary(*xml, destData);
 }
 
 void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(parameters.state.getType().toString()))
+    // A damaged block changes nothing; otherwise the new tree holds exactly one PARAM per
+    // parameter: what the block says, or the current value where it says nothing usable.
+    const juce::ScopedLock lock(stateLock);
+    const auto values = SavedState::read(data, sizeInBytes);
+    if (!values)
         return;
 
-    // The framework gives a parameter without a child its default; a partial state should leave
-    // it as it is, so the missing children are added with the current values first.
-    auto state = juce::ValueTree::fromXml(*xml);
-    for (auto* parameter : getParameters())
+    juce::ValueTree state(stateType);
+    for (size_t i = 0; i < ParameterIds::all.size(); ++i)
     {
-        const auto& id = dynamic_cast<juce::AudioProcessorParameterWithID&>(*parameter).paramID;
-        if (!state.getChildWithProperty("id", id).isValid())
-        {
-            juce::ValueTree child("PARAM");
-            child.setProperty("id", id, nullptr);
-            child.setProperty("value", parameters.getRawParameterValue(id)->load(), nullptr);
-            state.appendChild(child, nullptr);
-        }
+        const auto* id = ParameterIds::all[i];
+        juce::ValueTree child("PARAM");
+        child.setProperty("id", id, nullptr);
+        child.setProperty("value", (*values)[i].value_or(parameters.getRawParameterValue(id)->load()),
+                          nullptr);
+        state.appendChild(child, nullptr);
     }
     parameters.replaceState(state);
 }

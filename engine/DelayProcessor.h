@@ -1,13 +1,10 @@
 #pragma once
 
-#include "engine/DelayLine.h"
-#include "engine/Ducker.h"
-#include "engine/LoopFilters.h"
-#include "engine/OnsetDetector.h"
+#include "engine/LiveParameters.h"
 #include "engine/ParameterLayout.h"
-#include "engine/StereoWidth.h"
-#include "engine/TapeSaturator.h"
-#include "engine/WowFlutter.h"
+#include "engine/PeakHold.h"
+#include "engine/SavedState.h"
+#include "engine/SignalPath.h"
 #include "settings/MachineSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,8 +15,8 @@
 namespace vesk::engine
 {
 // The one audio processor of VESK, hosted unchanged by the VST3 wrapper and the standalone
-// program. The signal path is in prepareToPlay / processBlock; the stages it calls are the small
-// classes included above.
+// program. prepareToPlay / processBlock read the parameters and the tempo and publish what the
+// editor shows; the sound itself is the SignalPath.
 class DelayProcessor : public juce::AudioProcessor
 {
 public:
@@ -64,7 +61,8 @@ public:
     using EditorFactory = std::function<juce::AudioProcessorEditor*(DelayProcessor&)>;
     void setEditorFactory(EditorFactory factory) { editorFactory = std::move(factory); }
 
-    // Published for the editor by the audio thread, one 32-bit atomic each.
+    // Published for the editor by the audio thread, one 32-bit atomic each. The peaks hold the
+    // largest block peak until the editor takes them (PeakHold).
     std::atomic<float> inputPeaks[2]{{0.0f}, {0.0f}};
     std::atomic<float> outputPeaks[2]{{0.0f}, {0.0f}};
     std::atomic<float> displayBpm{150.0f};
@@ -76,28 +74,24 @@ public:
 
     static constexpr double fallbackBpm = 150.0;
 
+    // A host tempo is used only strictly between these; otherwise the fallback applies.
+    static constexpr double slowestTempo = 20.0;
+    static constexpr double fastestTempo = 999.0;
+    static bool isUsableTempo(double bpm) noexcept { return bpm > slowestTempo && bpm < fastestTempo; }
+
 private:
     double currentTempo() const;
 
+    // Both state calls, whole: a host may load and save from different threads.
+    juce::CriticalSection stateLock;
+    const juce::Identifier stateType{"VESK"};
+    BlockSettings blockSettings(const LiveParameters::Values& values, double bpm, int numChannels) const;
+
     // Signal-processing state, re-initialised by every prepareToPlay.
-    DelayLine delayLine;
-    double sampleRate = 48000.0;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> delayTimeL, delayTimeR;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> feedbackSmoothed, mixSmoothed;
-    LoopFilters loopFilters;
-    TapeSaturator saturator;
-    WowFlutter wowFlutter;
-    Ducker ducker;
-    StereoWidth width;
-    OnsetDetector onsets{onsetLevel, onsetCount};
+    SignalPath signalPath{onsetLevel, onsetCount};
 
     // Live parameter values (the framework's atomics), read once per block.
-    struct LiveValues
-    {
-        std::atomic<float>*sync, *time, *timems, *offset, *feedback, *mix, *pingpong, *lowcut, *highcut,
-            *drive, *mod, *duck, *width;
-    };
-    LiveValues live{};
+    LiveParameters live;
 
     EditorFactory editorFactory;
 

@@ -11,6 +11,7 @@ using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
 void LoopFilters::prepare(double sampleRate)
 {
+    rate = sampleRate;
     const auto highPass = Coefficients::makeHighPass(sampleRate, 120.0f, q);
     for (auto& f : lowCutFilters)
     {
@@ -28,6 +29,7 @@ void LoopFilters::prepare(double sampleRate)
     }
     lastLowCut = -1.0f;
     lastHighCut = -1.0f;
+    gliding = false;
 }
 
 void LoopFilters::update(float lowCutHz, float highCutHz, double sampleRate)
@@ -35,16 +37,48 @@ void LoopFilters::update(float lowCutHz, float highCutHz, double sampleRate)
     if (!(std::abs(lowCutHz - lastLowCut) > 0.01f) && !(std::abs(highCutHz - lastHighCut) > 0.01f))
         return;
 
+    const bool first = lastLowCut < 0.0f;
     lastLowCut = lowCutHz;
     lastHighCut = highCutHz;
+    rate = sampleRate;
 
+    if (first || glideLength == 0)
+    {
+        lowGlide.reset(glideLength, std::log(static_cast<double>(lastLowCut)));
+        highGlide.reset(glideLength, std::log(static_cast<double>(lastHighCut)));
+        gliding = false;
+        design(lastLowCut, lastHighCut);
+        return;
+    }
+
+    lowGlide.setTarget(std::log(static_cast<double>(lastLowCut)));
+    highGlide.setTarget(std::log(static_cast<double>(lastHighCut)));
+    gliding = true;
+}
+
+void LoopFilters::glideOn() noexcept
+{
+    const double low = lowGlide.next();
+    const double high = highGlide.next();
+    if (!lowGlide.isMoving() && !highGlide.isMoving())
+    {
+        gliding = false;
+        design(lastLowCut, lastHighCut);
+        return;
+    }
+    const double limit = 0.45 * rate;
+    design(static_cast<float>(juce::jmin(std::exp(low), limit)), static_cast<float>(std::exp(high)));
+}
+
+void LoopFilters::design(float lowCutHz, float highCutHz) noexcept
+{
     constexpr float invQ = 1.6666666f;
     constexpr float pi = 3.1415927f;
-    const auto sr = static_cast<float>(sampleRate);
+    const auto sr = static_cast<float>(rate);
 
     // Second-order high-pass at the low cut.
     {
-        const float k = std::tan(pi * lastLowCut / sr);
+        const float k = std::tan(pi * lowCutHz / sr);
         const float c = 1.0f / (1.0f + k * invQ + k * k);
         for (auto& f : lowCutFilters)
             f.setCoefficients(c, -2.0f * c, c, 2.0f * c * (k * k - 1.0f), c * (1.0f - k * invQ + k * k));
@@ -52,7 +86,7 @@ void LoopFilters::update(float lowCutHz, float highCutHz, double sampleRate)
 
     // Second-order low-pass at the high cut, kept below Nyquist.
     {
-        const auto fh = static_cast<float>(juce::jmin(static_cast<double>(lastHighCut), 0.45 * sampleRate));
+        const auto fh = static_cast<float>(juce::jmin(static_cast<double>(highCutHz), 0.45 * rate));
         const float n = 1.0f / std::tan(pi * fh / sr);
         const float c = 1.0f / (1.0f + n * invQ + n * n);
         for (auto& f : highCutFilters)

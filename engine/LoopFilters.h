@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/Glide.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <cmath>
 
 namespace vesk::engine
 {
@@ -30,6 +33,10 @@ struct Biquad
 
     void reset() noexcept { s1 = s2 = 0.0f; }
 
+    // False once the state is not finite or has run away: the filter's input is bounded, so a
+    // state this large means the arithmetic failed.
+    bool isHealthy() const noexcept { return std::abs(s1) < 1.0e6f && std::abs(s2) < 1.0e6f; }
+
     float process(float x) noexcept
     {
         const float y = (b0 * x) + s1;
@@ -41,6 +48,11 @@ struct Biquad
 
 // The low-cut and high-cut filters inside the feedback loop, one pair per channel. Each repeat
 // passes them once more, so every echo is thinner and darker than the one before.
+//
+// With a glide length set, a new cutoff is reached along a smooth curve in octaves, with fresh
+// coefficients every sample (refreshing them every 8 samples leaves an audible zipper above
+// 6 kHz), so a moved knob sweeps instead of stepping the filters. At the end of the glide the
+// coefficients are exactly those of the new cutoffs.
 class LoopFilters
 {
 public:
@@ -49,20 +61,51 @@ public:
     // The framework's designs at the parameter defaults, and zeroed states.
     void prepare(double sampleRate);
 
-    // Once per block: recomputes the coefficients in place when a cutoff moved by more than
-    // 0.01 Hz. Never allocates and never touches the filter states.
+    // Samples over which new cutoffs are reached; 0 (the default) switches at the next block.
+    void setGlideLength(int samples) noexcept { glideLength = samples; }
+
+    // Once per block: new cutoffs when one moved by more than 0.01 Hz (the first block after
+    // preparation takes them at once). Never allocates and never touches the filter states.
     void update(float lowCutHz, float highCutHz, double sampleRate);
+
+    // Once per sample, before the two channels are processed.
+    void nextSample() noexcept
+    {
+        if (gliding)
+            glideOn();
+    }
 
     float processLeft(float x) noexcept { return highCutFilters[0].process(lowCutFilters[0].process(x)); }
     float processRight(float x) noexcept { return highCutFilters[1].process(lowCutFilters[1].process(x)); }
+
+    bool isHealthy() const noexcept
+    {
+        return lowCutFilters[0].isHealthy() && lowCutFilters[1].isHealthy() &&
+               highCutFilters[0].isHealthy() && highCutFilters[1].isHealthy();
+    }
+
+    // Zeroes the filter states, keeping the coefficients.
+    void resetStates() noexcept
+    {
+        for (auto* f : {&lowCutFilters[0], &lowCutFilters[1], &highCutFilters[0], &highCutFilters[1]})
+            f->reset();
+    }
 
     const Biquad& lowCut(int channel) const { return lowCutFilters[static_cast<size_t>(channel)]; }
     const Biquad& highCut(int channel) const { return highCutFilters[static_cast<size_t>(channel)]; }
 
 private:
+    void design(float lowCutHz, float highCutHz) noexcept;
+    void glideOn() noexcept;
+
     std::array<Biquad, 2> lowCutFilters;
     std::array<Biquad, 2> highCutFilters;
     float lastLowCut = -1.0f;
     float lastHighCut = -1.0f;
+    double rate = 48000.0;
+
+    int glideLength = 0;
+    Glide lowGlide, highGlide; // natural logarithms of the cutoffs
+    bool gliding = false;
 };
 } // namespace vesk::engine

@@ -1,5 +1,7 @@
 #include "engine/ParameterLayout.h"
 
+#include "engine/ValueTexts.h"
+
 #include <cmath>
 
 namespace vesk::engine
@@ -41,8 +43,23 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter(const ParameterSpec& p
     case Kind::continuous:
         break;
     }
-    return std::make_unique<juce::AudioParameterFloat>(
-        id, p.name, p.range(), p.defaultValue, juce::AudioParameterFloatAttributes().withLabel(p.label));
+    // Texts a host shows and reads: the framework's default prints seven decimals of a value
+    // that went through the normalised range ("299.9999695"). Text that is not a number gives
+    // the default value.
+    const juce::String unit = p.label;
+    const float fallback = p.defaultValue;
+    auto attributes =
+        juce::AudioParameterFloatAttributes()
+            .withLabel(p.label)
+            .withStringFromValueFunction(
+                [](float value, int maximumLength)
+                {
+                    const auto text = ValueTexts::toText(value);
+                    return maximumLength > 0 ? text.substring(0, maximumLength) : text;
+                })
+            .withValueFromStringFunction([unit, fallback](const juce::String& text)
+                                         { return ValueTexts::fromText(text, unit).value_or(fallback); });
+    return std::make_unique<juce::AudioParameterFloat>(id, p.name, p.range(), p.defaultValue, attributes);
 }
 } // namespace
 

@@ -1,92 +1,95 @@
-// DelayProcessor's audio thread: preparation and the per-sample sequence of the delay.
-#include "engine/DelayProcessor.h"
+#include "engine/SignalPath.h"
 
 #include <cmath>
 
 namespace vesk::engine
 {
-void DelayProcessor::prepareToPlay(double newSampleRate, int)
+namespace
 {
+int samplesFor(double seconds, double sampleRate)
+{
+    return static_cast<int>(std::floor(seconds * sampleRate));
+}
+} // namespace
+
+bool SignalPath::prepare(double newSampleRate, float feedback, float mix)
+{
+    prepared = supportsSampleRate(newSampleRate);
+    if (!prepared)
+        return false;
+
     sampleRate = newSampleRate;
     delayLine.prepare(sampleRate);
 
-    // Start from the note value at the fallback tempo, whatever `sync` says; the first block
-    // glides to the real time.
-    const double startDelay =
-        noteValueBeats(noteValueIndexFromRaw(live.time->load())) * 60.0 / fallbackBpm * sampleRate;
-    for (auto* smoother : {&delayTimeL, &delayTimeR})
-    {
-        smoother->reset(static_cast<int>(std::floor(0.06 * sampleRate)));
-        smoother->setCurrentAndTargetValue(static_cast<float>(startDelay));
-    }
+    for (auto* glide : {&delayTimeL, &delayTimeR})
+        glide->reset(samplesFor(delayGlideSeconds, sampleRate), shortestDelay);
 
-    const int gainRamp = static_cast<int>(std::floor(0.03 * sampleRate));
+    const int gainRamp = samplesFor(gainGlideSeconds, sampleRate);
     feedbackSmoothed.reset(gainRamp);
-    feedbackSmoothed.setCurrentAndTargetValue(live.feedback->load() * 0.01f);
+    feedbackSmoothed.setCurrentAndTargetValue(feedback);
     mixSmoothed.reset(gainRamp);
-    mixSmoothed.setCurrentAndTargetValue(live.mix->load() * 0.01f);
+    mixSmoothed.setCurrentAndTargetValue(mix);
 
     loopFilters.prepare(sampleRate);
+    loopFilters.setGlideLength(samplesFor(cutoffGlideSeconds, sampleRate));
+    saturator.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
+    routing.setGlideLength(samplesFor(routingFadeSeconds, sampleRate));
+    wowFlutter.setGlideLength(samplesFor(modGlideSeconds, sampleRate));
+    ducker.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
+    width.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
+
     onsets.reset();
     ducker.reset();
     wowFlutter.reset();
+    firstBlock = true;
+    return true;
 }
 
-double DelayProcessor::currentTempo() const
+void SignalPath::setBlock(const BlockSettings& s) noexcept
 {
-    if (auto* head = getPlayHead())
-        if (const auto position = head->getPosition())
-            if (const auto bpm = position->getBpm())
-                if (*bpm > 20.0 && *bpm < 999.0)
-                    return *bpm;
-    return fallbackBpm;
-}
+    delayTargetL = static_cast<float>(s.delayL);
+    delayTargetR = static_cast<float>(s.delayR);
+    delayTimeL.setTarget(delayTargetL);
+    delayTimeR.setTarget(delayTargetR);
 
-void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    const juce::ScopedNoDenormals noDenormals;
+    loopFilters.update(s.lowCut, s.highCut, sampleRate);
+    feedbackSmoothed.setTargetValue(s.feedback);
+    mixSmoothed.setTargetValue(s.mix);
 
-    const int numSamples = buffer.getNumSamples();
-    const int numChannels = juce::jmin(buffer.getNumChannels(), 2);
-    if (numSamples == 0 || numChannels == 0)
-        return;
-
-    for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear(ch, 0, numSamples);
-
-    const int rightChannel = juce::jmin(1, numChannels - 1);
-    inputPeaks[0].store(buffer.getMagnitude(0, 0, numSamples));
-    inputPeaks[1].store(buffer.getMagnitude(rightChannel, 0, numSamples));
-
-    // Delay times for this block.
-    const double bpm = currentTempo();
-    const double seconds = isOn(live.sync->load())
-                               ? noteValueBeats(noteValueIndexFromRaw(live.time->load())) * 60.0 / bpm
-                               : live.timems->load() * 0.001;
-    const double longest = delayLine.maxDelay();
-    auto limitDelay = [longest](double d)
-    { return d < DelayLine::minDelay ? DelayLine::minDelay : juce::jmin(d, longest); };
-    const double delayL = limitDelay(seconds * sampleRate);
-    const double delayR = limitDelay(delayL * (1.0 + live.offset->load() * 0.01));
-    delayTimeL.setTargetValue(static_cast<float>(delayL));
-    delayTimeR.setTargetValue(static_cast<float>(delayR));
-
-    displayBpm.store(static_cast<float>(bpm));
-    displayDelayMs.store(static_cast<float>(delayL / sampleRate * 1000.0));
-
-    loopFilters.update(live.lowcut->load(), live.highcut->load(), sampleRate);
-    feedbackSmoothed.setTargetValue(live.feedback->load() * 0.01f);
-    mixSmoothed.setTargetValue(live.mix->load() * 0.01f);
-
-    // Block constants of the colour stages.
-    const bool pingPong = isOn(live.pingpong->load()) && numChannels == 2;
     const auto sr = static_cast<float>(sampleRate);
-    saturator.setDrive(live.drive->load());
-    wowFlutter.setBlock(live.mod->load(), sr);
-    ducker.setBlock(live.duck->load(), sr);
-    width.setBlock(live.width->load());
+    saturator.setDrive(s.drive);
+    routing.setBlock(s.pingPong);
+    wowFlutter.setBlock(s.mod, sr);
+    ducker.setBlock(s.duck, sr);
+    width.setBlock(s.width);
     onsets.setBlock(sr);
 
+    // The first block after preparation starts at its own settings instead of gliding in.
+    if (firstBlock)
+    {
+        firstBlock = false;
+        delayTimeL.jumpTo(delayTargetL);
+        delayTimeR.jumpTo(delayTargetR);
+        saturator.settle();
+        routing.settle();
+        wowFlutter.settle();
+        ducker.settle();
+        width.settle();
+    }
+}
+
+void SignalPath::recover() noexcept
+{
+    delayLine.clear();
+    loopFilters.resetStates();
+}
+
+void SignalPath::process(juce::AudioBuffer<float>& buffer, int numChannels,
+                         const BlockSettings& settings) noexcept
+{
+    setBlock(settings);
+
+    const int numSamples = buffer.getNumSamples();
     float* const left = buffer.getWritePointer(0);
     float* const right = numChannels == 2 ? buffer.getWritePointer(1) : nullptr;
     delayLine.beginWriting();
@@ -103,15 +106,21 @@ void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBu
         const int length = juce::jmin(run, numSamples - start);
 
         // Read heads, wobbled by wow and flutter (the right one by 0.9 of it), and the
-        // saturated feedback of what they read.
+        // saturated feedback of what they read. A gliding head is placed in double precision.
         for (int j = 0; j < length; ++j)
         {
             const float fb = feedbackSmoothed.getNextValue();
             mixes[j] = mixSmoothed.getNextValue();
             const float m = wowFlutter.next();
+            const float mR = 0.9f * m;
             const int head = delayLine.headPosition(j);
-            echoL[j] = delayLine.readBehind(0, head, delayTimeL.getNextValue() + m);
-            echoR[j] = delayLine.readBehind(1, head, delayTimeR.getNextValue() + 0.9f * m);
+            const double dL = delayTimeL.isMoving() ? delayTimeL.next() + static_cast<double>(m)
+                                                    : static_cast<double>(delayTargetL + m);
+            const double dR = delayTimeR.isMoving() ? delayTimeR.next() + static_cast<double>(mR)
+                                                    : static_cast<double>(delayTargetR + mR);
+            echoL[j] = delayLine.readBehind(0, head, dL);
+            echoR[j] = delayLine.readBehind(1, head, dR);
+            saturator.nextSample();
             satL[j] = saturator.process(fb * echoL[j]);
             satR[j] = saturator.process(fb * echoR[j]);
         }
@@ -123,9 +132,9 @@ void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBu
             const float xR = right != nullptr ? right[i] : xL;
 
             // Input plus feedback, straight or crossed, through the loop filters into the line.
-            const float wL = pingPong ? 0.5f * (xL + xR) + satR[j] : xL + satL[j];
-            const float wR = pingPong ? satL[j] : xR + satR[j];
-            delayLine.writeAndAdvance(loopFilters.processLeft(wL), loopFilters.processRight(wR));
+            const auto w = routing.lineInputs(xL, xR, satL[j], satR[j]);
+            loopFilters.nextSample();
+            delayLine.writeAndAdvance(loopFilters.processLeft(w.left), loopFilters.processRight(w.right));
 
             // Wet signal: ducked, widened, added to the untouched dry signal.
             const float peak = juce::jmax(std::abs(xL), std::abs(xR));
@@ -146,8 +155,9 @@ void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBu
         }
     }
 
-    outputPeaks[0].store(buffer.getMagnitude(0, 0, numSamples));
-    outputPeaks[1].store(buffer.getMagnitude(rightChannel, 0, numSamples));
-    blocksProcessed.fetch_add(1, std::memory_order_relaxed);
+    // The filters' input is bounded, so this only fails when the arithmetic did; start again
+    // from silence rather than feed the failure back for seconds.
+    if (!loopFilters.isHealthy())
+        recover();
 }
 } // namespace vesk::engine

@@ -1,14 +1,19 @@
 #include "settings/MachineSettings.h"
 
 #include "settings/DataDirectory.h"
+#include "settings/DecimalNumber.h"
+#include "settings/StrictXml.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace vesk::settings
 {
 float MachineSettings::scaleFromText(const juce::String& text)
 {
-    const auto scale = static_cast<float>(text.getDoubleValue());
+    // Like the framework's reading of a number: the number at the start, 0 when there is none.
+    int used = 0;
+    const auto scale = static_cast<float>(DecimalNumber::readPrefix(text, used).value_or(0.0));
     if (std::isnan(scale))
         return 1.0f;
     return juce::jlimit(minScale, maxScale, scale);
@@ -22,12 +27,31 @@ bool MachineSettings::tooltipsFromText(const juce::String& text)
 
 void MachineSettings::load()
 {
+    // Only a small regular file is read: a link to a device or a pipe in its place must neither
+    // block the host nor fill its memory.
     const auto file = getSettingsFile();
-    if (!file.existsAsFile())
+    std::error_code error;
+    const auto status = std::filesystem::status(file.getFullPathName().toStdString(), error);
+    if (error || !std::filesystem::is_regular_file(status))
         return;
 
-    juce::XmlDocument document(file);
-    const auto root = document.getDocumentElement();
+    juce::FileInputStream stream(file);
+    if (!stream.openedOk())
+        return;
+    juce::MemoryBlock text;
+    stream.readIntoMemoryBlock(text, static_cast<ssize_t>(maxFileSize + 1));
+    loadFromText(static_cast<const char*>(text.getData()), text.getSize());
+}
+
+void MachineSettings::loadFromText(const char* data, size_t size)
+{
+    // The file holds one element; a few more (and comments) are tolerated, nothing beyond.
+    StrictXml::Limits limits;
+    limits.maxBytes = maxFileSize;
+    limits.maxDepth = 8;
+    limits.maxElements = 64;
+    limits.maxAttributes = 64;
+    const auto root = StrictXml::parse(data, size, limits);
     if (root == nullptr)
         return;
 

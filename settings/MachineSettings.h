@@ -20,6 +20,12 @@ public:
     // attribute, leaves the value as it is.
     void load();
 
+    // Fills both values from the text of a settings file, under the same rules.
+    void loadFromText(const char* data, size_t size);
+
+    // A settings file is a few hundred bytes: anything larger is not one.
+    static constexpr size_t maxFileSize = 64 * 1024;
+
     // Replaces the file with both values. A failure is not reported: the values still apply
     // to this instance.
     void save() const;

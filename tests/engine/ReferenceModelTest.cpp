@@ -26,21 +26,63 @@ struct Section
     }
 };
 
+// A move of a setting in the extended model: a cubic from `from`, leaving at speed `v0` (per
+// sample), to `to`, arriving at rest after `n` samples; written as a polynomial in t = k / n.
+struct Move
+{
+    double from = 0, to = 0, v0 = 0;
+    int n = 0, k = 0;
+
+    bool active() const { return k < n; }
+    double at(int step) const
+    {
+        if (step >= n)
+            return to;
+        const double t = static_cast<double>(step) / n, d = to - from, w = v0 * n;
+        return from + w * t + (3 * d - 2 * w) * t * t + (w - 2 * d) * t * t * t;
+    }
+    double speedNow() const
+    {
+        if (k >= n)
+            return 0;
+        const double t = static_cast<double>(k) / n, d = to - from, w = v0 * n;
+        return (w + 2 * (3 * d - 2 * w) * t + 3 * (w - 2 * d) * t * t) / n;
+    }
+    void retarget(double target)
+    {
+        if (target == to)
+            return;
+        if (n == 0)
+            *this = {target, target, 0, 0, 0};
+        else
+            *this = {at(k), target, speedNow(), n, 0};
+    }
+    void jump(double v) { *this = {v, v, 0, n, n}; }
+    double step(int samples = 1)
+    {
+        k = std::min(n, k + samples);
+        return at(k);
+    }
+};
+
 class LiteralDelay
 {
 public:
-    void prepare(double rate, float timeIndex, float feedback, float mix)
+    // Without glides, the design's own rules: the delay times glide linearly, feedback and mix
+    // ramp, everything else switches at the block boundary. With glides, every setting moves as
+    // the engine promises: the delay times and the depth of modulation over 60 ms, drive, duck,
+    // width and the cutoffs (in octaves, fresh coefficients every sample) over 30 ms, ping-pong by a
+    // 20 ms fade.
+    explicit LiteralDelay(bool withGlides) : glides(withGlides) {}
+
+    void prepare(double rate, float feedback, float mix)
     {
         sr = rate;
         length = 16 + static_cast<int>(4.5 * rate);
         line.assign(2, std::vector<float>(static_cast<size_t>(length), 0.0f));
         write = 0;
-        const double d0 = noteValueBeats(static_cast<int>(std::nearbyint(timeIndex))) * 60.0 / 150.0 * rate;
         for (auto* s : {&dL, &dR})
-        {
             s->reset(static_cast<int>(std::floor(0.06 * rate)));
-            s->setCurrentAndTargetValue(static_cast<float>(d0));
-        }
         fbS.reset(static_cast<int>(std::floor(0.03 * rate)));
         fbS.setCurrentAndTargetValue(feedback * 0.01f);
         mxS.reset(static_cast<int>(std::floor(0.03 * rate)));
@@ -49,6 +91,13 @@ public:
         for (auto& f : filters)
             f = {};
         onsetEnv = duckEnv = wow = flutter = 0.0f;
+        first = true;
+        auto n = [rate](double seconds) { return static_cast<int>(std::floor(seconds * rate)); };
+        for (auto* m : {&gL, &gR, &gMod})
+            m->n = m->k = n(0.06);
+        for (auto* m : {&gDrive, &gDuck, &gWidth, &gLow, &gHigh})
+            m->n = m->k = n(0.03);
+        gPing.n = gPing.k = n(0.02);
     }
 
     // `p` holds the thirteen plain values in table order.
@@ -63,16 +112,20 @@ public:
         l = l < 16 ? 16 : std::min(l, static_cast<double>(length - 64));
         double r = l * (1.0 + p[3] * 0.01);
         r = r < 16 ? 16 : std::min(r, static_cast<double>(length - 64));
+        if (first) // the first block starts at its own delay times
+        {
+            dL.setCurrentAndTargetValue(static_cast<float>(l));
+            dR.setCurrentAndTargetValue(static_cast<float>(r));
+        }
         dL.setTargetValue(static_cast<float>(l));
         dR.setTargetValue(static_cast<float>(r));
+        const float targetL = static_cast<float>(l), targetR = static_cast<float>(r);
 
-        if (std::abs(p[7] - lastLow) > 0.01f || std::abs(p[8] - lastHigh) > 0.01f)
+        const float q = 1.6666666f, pi = 3.1415927f, fsr = static_cast<float>(sr);
+        auto design = [&](float low, float high)
         {
-            lastLow = p[7];
-            lastHigh = p[8];
-            const float q = 1.6666666f, pi = 3.1415927f, fsr = static_cast<float>(sr);
-            const float k = std::tan(pi * lastLow / fsr), ch = 1.0f / (1.0f + k * q + k * k);
-            const float fh = static_cast<float>(std::min(static_cast<double>(lastHigh), 0.45 * sr));
+            const float k = std::tan(pi * low / fsr), ch = 1.0f / (1.0f + k * q + k * k);
+            const float fh = static_cast<float>(std::min(static_cast<double>(high), 0.45 * sr));
             const float m = 1.0f / std::tan(pi * fh / fsr), cl = 1.0f / (1.0f + m * q + m * m);
             for (int i = 0; i < 2; ++i)
             {
@@ -83,16 +136,47 @@ public:
                 lp.b0 = cl, lp.b1 = 2 * cl, lp.b2 = cl, lp.a1 = 2 * cl * (1 - m * m),
                 lp.a2 = cl * (1 - m * q + m * m);
             }
+        };
+        if (std::abs(p[7] - lastLow) > 0.01f || std::abs(p[8] - lastHigh) > 0.01f)
+        {
+            const bool firstCut = lastLow < 0;
+            lastLow = p[7];
+            lastHigh = p[8];
+            if (!glides || firstCut)
+            {
+                design(lastLow, lastHigh);
+                gLow.jump(std::log(static_cast<double>(lastLow)));
+                gHigh.jump(std::log(static_cast<double>(lastHigh)));
+            }
+            else
+            {
+                gLow.retarget(std::log(static_cast<double>(lastLow)));
+                gHigh.retarget(std::log(static_cast<double>(lastHigh)));
+            }
         }
         fbS.setTargetValue(p[4] * 0.01f);
         mxS.setTargetValue(p[5] * 0.01f);
 
         const bool pingPong = p[6] > 0.5f && c == 2;
-        const float fsr = static_cast<float>(sr), g = 1 + p[9] * 0.01f * 5, a = p[10] * 0.01f;
+        const float g = 1 + p[9] * 0.01f * 5, a = p[10] * 0.01f;
         const float wowInc = 3.7699115f / fsr, flutInc = 45.867256f / fsr, wowDepth = a * 0.004f * fsr,
                     flutDepth = a * 0.0004f * fsr, duck = p[11] * 0.01f,
                     r250 = std::exp(-1.0f / (0.25f * fsr)), widthF = p[12] * 0.01f,
                     r50 = std::exp(-1.0f / (0.05f * fsr));
+
+        if (glides)
+        {
+            const std::pair<Move*, double> targets[] = {{&gL, targetL},
+                                                        {&gR, targetR},
+                                                        {&gMod, a},
+                                                        {&gDrive, g},
+                                                        {&gDuck, duck},
+                                                        {&gWidth, widthF},
+                                                        {&gPing, pingPong ? 1.0 : 0.0}};
+            for (const auto& [move, target] : targets)
+                first ? move->jump(target) : move->retarget(target);
+        }
+        first = false;
 
         for (int i = 0; i < n; ++i)
         {
@@ -103,20 +187,54 @@ public:
                 wow -= 6.2831855f;
             if (flutter > 6.2831855f)
                 flutter -= 6.2831855f;
-            const float m = flutDepth * std::sin(flutter) + wowDepth * std::sin(wow);
-            const float yL = readLine(0, dL.getNextValue() + m);
+            float m = flutDepth * std::sin(flutter) + wowDepth * std::sin(wow);
+            if (glides && gMod.active())
+            {
+                const auto am = static_cast<float>(gMod.step());
+                m = am * 0.0004f * fsr * std::sin(flutter) + am * 0.004f * fsr * std::sin(wow);
+            }
+            double readL = dL.getNextValue() + m, readR = dR.getNextValue() + 0.9f * m;
+            if (glides)
+            {
+                readL = gL.active() ? gL.step() + m : static_cast<double>(targetL + m);
+                readR = gR.active() ? gR.step() + static_cast<double>(0.9f * m)
+                                    : static_cast<double>(targetR + 0.9f * m);
+            }
+            const float yL = readLine(0, readL);
             const float xL = buffer.getSample(0, i);
-            const float yR = readLine(1, dR.getNextValue() + 0.9f * m);
+            const float yR = readLine(1, readR);
             const float xR = buffer.getSample(juce::jmin(1, c - 1), i);
-            const float sL = std::tanh(g * (fb * yL)) / g, sR = std::tanh(g * (fb * yR)) / g;
-            const float wL = pingPong ? 0.5f * (xL + xR) + sR : xL + sL;
-            const float wR = pingPong ? sL : xR + sR;
+            const float gi =
+                glides && gDrive.active() ? std::max(1.0f, static_cast<float>(gDrive.step())) : g;
+            const float sL = std::tanh(gi * (fb * yL)) / gi, sR = std::tanh(gi * (fb * yR)) / gi;
+            float wL = pingPong ? 0.5f * (xL + xR) + sR : xL + sL;
+            float wR = pingPong ? sL : xR + sR;
+            if (glides && gPing.active())
+            {
+                const auto f = static_cast<float>(gPing.step());
+                wL = (xL + sL) + ((0.5f * (xL + xR) + sR) - (xL + sL)) * f;
+                wR = (xR + sR) + (sL - (xR + sR)) * f;
+            }
+            if (glides && (gLow.active() || gHigh.active()))
+            {
+                const double low = gLow.step(), high = gHigh.step();
+                if (!gLow.active() && !gHigh.active())
+                    design(lastLow, lastHigh);
+                else
+                    design(static_cast<float>(std::min(std::exp(low), 0.45 * sr)),
+                           static_cast<float>(std::exp(high)));
+            }
             line[0][static_cast<size_t>(write)] = filters[2].run(filters[0].run(wL));
             line[1][static_cast<size_t>(write)] = filters[3].run(filters[1].run(wR));
             const float peak = std::max(std::abs(xL), std::abs(xR));
             duckEnv = peak > duckEnv ? peak : duckEnv * r250;
-            const float gd = 1 - juce::jlimit(0.0f, 1.0f, 3 * duckEnv) * duck;
-            const float mid = 0.5f * (yL + yR), side = 0.5f * (yL - yR) * widthF;
+            const float di =
+                glides && gDuck.active() ? juce::jlimit(0.0f, 1.0f, static_cast<float>(gDuck.step())) : duck;
+            const float gd = 1 - juce::jlimit(0.0f, 1.0f, 3 * duckEnv) * di;
+            const float wi = glides && gWidth.active()
+                                 ? juce::jlimit(0.0f, 1.0f, static_cast<float>(gWidth.step()))
+                                 : widthF;
+            const float mid = 0.5f * (yL + yR), side = 0.5f * (yL - yR) * wi;
             if (c == 1)
                 buffer.setSample(0, i, (mx * mid) * gd + xL);
             else
@@ -130,10 +248,10 @@ public:
     }
 
 private:
-    float readLine(int ch, float p) const
+    float readLine(int ch, double p) const
     {
-        p = p < 8 ? 8 : std::min(p, static_cast<float>(length - 8));
-        double r = write - static_cast<double>(p);
+        p = p < 8 ? 8 : std::min(p, static_cast<double>(length - 8));
+        double r = write - p;
         while (r < 0)
             r += length;
         const int k = static_cast<int>(r);
@@ -143,10 +261,13 @@ private:
                (v[static_cast<size_t>((k + 1) % length)] - v[static_cast<size_t>(k)]) * f;
     }
 
+    const bool glides;
     double sr = 48000;
     int length = 0, write = 0;
+    bool first = true;
     std::vector<std::vector<float>> line;
     juce::SmoothedValue<float> dL, dR, fbS, mxS;
+    Move gL, gR, gMod, gDrive, gDuck, gWidth, gPing, gLow, gHigh;
     Section filters[4];
     float lastLow = -1, lastHigh = -1, onsetEnv = 0, duckEnv = 0, wow = 0, flutter = 0;
 };
@@ -166,79 +287,133 @@ juce::AudioBuffer<float> music(int channels, int length, int seed)
     }
     return b;
 }
-} // namespace
 
-TEST(ReferenceModel, EngineMatchesTheLiteralLoopSampleForSample)
+struct Scenario
 {
-    struct Scenario
+    const char* name;
+    int channels;
+    double rate;
+    int block;
+    std::vector<std::pair<const char*, float>> settings;
+};
+
+const Scenario scenarios[] = {
+    {"defaults", 2, 48000.0, 512, {}},
+    {"all stages",
+     2,
+     48000.0,
+     333,
+     {{"feedback", 70},
+      {"drive", 50},
+      {"mod", 100},
+      {"duck", 50},
+      {"pingpong", 1},
+      {"width", 60},
+      {"offset", 20},
+      {"sync", 0},
+      {"timems", 350}}},
+    {"short free time, odd blocks",
+     2,
+     44100.0,
+     37,
+     {{"sync", 0}, {"timems", 1}, {"mod", 100}, {"feedback", 95}}},
+    {"mono", 1, 96000.0, 128, {{"feedback", 80}, {"mod", 60}, {"offset", -40}, {"highcut", 20000}}},
+};
+
+// Runs the engine and the model side by side on the same music. With `automate`, a random
+// parameter moves between some blocks after the first 20000 samples. `tolerance` applies from
+// the first move on; before it, the two must agree exactly.
+void compareWithModel(const Scenario& s, bool automate, bool modelGlides, float tolerance)
+{
+    SCOPED_TRACE(s.name);
+    ProcessorHarness h(s.channels);
+    for (const auto& [id, v] : s.settings)
+        h.set(id, v);
+    h.prepare(s.rate, s.block);
+
+    LiteralDelay model(modelGlides);
+    model.prepare(s.rate, h.get("feedback"), h.get("mix"));
+
+    auto input = music(s.channels, 60000, 4);
+    juce::Random moves(12);
+    bool moved = false;
+    for (int start = 0; start < input.getNumSamples(); start += s.block)
     {
-        const char* name;
-        int channels;
-        double rate;
-        int block;
-        std::vector<std::pair<const char*, float>> settings;
-    };
-    const Scenario scenarios[] = {
-        {"defaults", 2, 48000.0, 512, {}},
-        {"all stages",
-         2,
-         48000.0,
-         333,
-         {{"feedback", 70},
-          {"drive", 50},
-          {"mod", 100},
-          {"duck", 50},
-          {"pingpong", 1},
-          {"width", 60},
-          {"offset", 20},
-          {"sync", 0},
-          {"timems", 350}}},
-        {"short free time, odd blocks",
-         2,
-         44100.0,
-         37,
-         {{"sync", 0}, {"timems", 1}, {"mod", 100}, {"feedback", 95}}},
-        {"mono", 1, 96000.0, 128, {{"feedback", 80}, {"mod", 60}, {"offset", -40}, {"highcut", 20000}}},
-    };
-
-    for (const auto& s : scenarios)
-    {
-        SCOPED_TRACE(s.name);
-        ProcessorHarness h(s.channels);
-        for (const auto& [id, v] : s.settings)
-            h.set(id, v);
-        h.prepare(s.rate, s.block);
-
-        LiteralDelay model;
-        model.prepare(s.rate, h.get("time"), h.get("feedback"), h.get("mix"));
-
-        auto input = music(s.channels, 60000, 4);
-        juce::Random moves(12);
-        for (int start = 0; start < input.getNumSamples(); start += s.block)
+        if (automate && start > 20000 && moves.nextInt(6) == 0) // automation between blocks
         {
-            if (start > 20000 && moves.nextInt(6) == 0) // automation between blocks
-            {
-                const char* id = ParameterIds::all[static_cast<size_t>(moves.nextInt(13))];
-                h.processor.parameters.getParameter(id)->setValueNotifyingHost(moves.nextFloat());
-            }
-            const int n = juce::jmin(s.block, input.getNumSamples() - start);
-            juce::AudioBuffer<float> engineBlock(s.channels, n), modelBlock(s.channels, n);
-            for (int ch = 0; ch < s.channels; ++ch)
-            {
-                engineBlock.copyFrom(ch, 0, input, ch, start, n);
-                modelBlock.copyFrom(ch, 0, input, ch, start, n);
-            }
-            float values[13];
-            for (size_t k = 0; k < 13; ++k)
-                values[k] = h.get(ParameterIds::all[k]);
+            const char* id = ParameterIds::all[static_cast<size_t>(moves.nextInt(13))];
+            h.processor.parameters.getParameter(id)->setValueNotifyingHost(moves.nextFloat());
+            moved = true;
+        }
+        const int n = juce::jmin(s.block, input.getNumSamples() - start);
+        juce::AudioBuffer<float> engineBlock(s.channels, n), modelBlock(s.channels, n);
+        for (int ch = 0; ch < s.channels; ++ch)
+        {
+            engineBlock.copyFrom(ch, 0, input, ch, start, n);
+            modelBlock.copyFrom(ch, 0, input, ch, start, n);
+        }
+        float values[13];
+        for (size_t k = 0; k < 13; ++k)
+            values[k] = h.get(ParameterIds::all[k]);
 
-            h.processBlock(engineBlock);
-            model.process(modelBlock, values, 150.0);
+        h.processBlock(engineBlock);
+        model.process(modelBlock, values, 150.0);
 
-            for (int ch = 0; ch < s.channels; ++ch)
-                for (int i = 0; i < n; ++i)
+        for (int ch = 0; ch < s.channels; ++ch)
+            for (int i = 0; i < n; ++i)
+            {
+                if (moved)
+                    ASSERT_NEAR(engineBlock.getSample(ch, i), modelBlock.getSample(ch, i), tolerance)
+                        << "channel " << ch << " sample " << start + i;
+                else
                     ASSERT_EQ(engineBlock.getSample(ch, i), modelBlock.getSample(ch, i))
                         << "channel " << ch << " sample " << start + i;
-        }
+            }
     }
+}
+} // namespace
+
+TEST(ReferenceModel, EngineMatchesTheLiteralLoopSampleForSampleWhileNothingMoves)
+{
+    for (const auto& s : scenarios)
+        compareWithModel(s, false, false, 0.0f);
+}
+
+TEST(ReferenceModel, EngineMatchesTheModelWithGlidesUnderAutomation)
+{
+    // The model computes the glides as polynomials, not as the engine does, so rounding differs
+    // once something moves; a wrong curve, length or start shows as errors far above this.
+    for (const auto& s : scenarios)
+        compareWithModel(s, true, true, 2e-5f);
+}
+
+TEST(ReferenceModel, TheLiteralLoopWithoutGlidesIsNotWhatTheEngineDoesUnderAutomation)
+{
+    // The guard of the test above: the automation does reach the glides.
+    ProcessorHarness h;
+    h.set("mod", 0);
+    h.prepare(48000.0, 512);
+    LiteralDelay model(false);
+    model.prepare(48000.0, h.get("feedback"), h.get("mix"));
+    auto input = music(2, 24576, 4);
+    float largest = 0.0f;
+    for (int start = 0; start < 24576; start += 512)
+    {
+        if (start == 20480)
+            h.set("width", 0);
+        juce::AudioBuffer<float> a(2, 512), b(2, 512);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            a.copyFrom(ch, 0, input, ch, start, 512);
+            b.copyFrom(ch, 0, input, ch, start, 512);
+        }
+        float values[13];
+        for (size_t k = 0; k < 13; ++k)
+            values[k] = h.get(ParameterIds::all[k]);
+        h.processBlock(a);
+        model.process(b, values, 150.0);
+        for (int i = 0; i < 512; ++i)
+            largest = juce::jmax(largest, std::abs(a.getSample(0, i) - b.getSample(0, i)));
+    }
+    EXPECT_GT(largest, 1e-3f);
 }

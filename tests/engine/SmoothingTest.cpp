@@ -89,21 +89,39 @@ TEST(Smoothing, MixAndFeedbackGlideOver30Milliseconds)
     }
 }
 
-TEST(Smoothing, FirstBlockInMillisecondModeGlidesFromTheNoteTimeAt150Bpm)
+TEST(Smoothing, TheFirstBlockStartsAtItsOwnDelayTimes)
 {
-    // 1/32 at 150 BPM is 50 ms, the same as the free time: no glide at all.
-    // 1/8D at 150 BPM is 300 ms: the read head glides to 50 ms during the first 60 ms.
-    const auto in = sine(2, 12000, 440.0, 48000.0);
-    ProcessorHarness noGlide, glide;
-    for (auto* h : {&noGlide, &glide})
+    // Whatever note value `time` holds, a free time starts where it is: an offline render with a
+    // 20 ms delay echoes after 20 ms, not after a glide from the note value at 150 BPM.
+    const auto in = impulse(2, 12000, 0, 0.5f);
+    for (const int noteIndex : {0, 6, 11})
     {
-        h->set(ParameterIds::sync, 0);
-        h->set(ParameterIds::timems, 50);
-        h->set(ParameterIds::feedback, 0);
+        ProcessorHarness h;
+        h.openFilters();
+        h.set(ParameterIds::sync, 0);
+        h.set(ParameterIds::timems, 20);
+        h.set(ParameterIds::offset, 50);
+        h.set(ParameterIds::time, static_cast<float>(noteIndex));
+        h.prepare(48000.0, block);
+        const auto out = h.run(in);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const int echo = peakIndex(out, ch, 64, 12000);
+            EXPECT_GE(echo, ch == 0 ? 960 : 1440) << "note " << noteIndex << " channel " << ch;
+            EXPECT_LE(echo, ch == 0 ? 962 : 1442) << "note " << noteIndex << " channel " << ch;
+        }
+        EXPECT_LT(peakLevel(out, 0, 64, 900), 1e-6f) << "no smeared glide before the echo";
     }
-    noGlide.set(ParameterIds::time, 0);
-    glide.set(ParameterIds::time, 6);
-    noGlide.prepare(48000.0, block);
-    glide.prepare(48000.0, block);
-    EXPECT_EQ(lastDifference(glide.run(in), noGlide.run(in), 0), 2880 - 2);
+
+    // A preparation later (a new rate, a new render) starts at the then current times again.
+    ProcessorHarness h;
+    h.openFilters();
+    h.set(ParameterIds::sync, 0);
+    h.set(ParameterIds::timems, 500);
+    h.prepare(48000.0, block);
+    h.run(in);
+    h.set(ParameterIds::timems, 20);
+    h.prepare(44100.0, block);
+    const auto again = h.run(in);
+    EXPECT_NEAR(peakIndex(again, 0, 64, 12000), 882, 2);
 }

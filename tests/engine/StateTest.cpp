@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
+
 using namespace vesk::engine;
 using vesk::tools::setPlainValue;
 
@@ -149,4 +153,205 @@ TEST(PluginState, ForeignOrDamagedBlocksChangeNothing)
     DelayProcessor p;
     p.setStateInformation(nullptr, 0);
     expectDefaults(p);
+}
+
+namespace
+{
+juce::MemoryBlock rawBlock(const std::string& text, juce::uint32 storedLength)
+{
+    juce::MemoryBlock block;
+    block.append("VC2!", 4);
+    const auto length = juce::ByteOrder::swapIfBigEndian(storedLength);
+    block.append(&length, 4);
+    block.append(text.data(), text.size());
+    block.append("", 1);
+    return block;
+}
+
+juce::MemoryBlock rawBlock(const std::string& text)
+{
+    return rawBlock(text, static_cast<juce::uint32>(text.size()));
+}
+} // namespace
+
+TEST(PluginState, TextThatIsNotValidUtf8OrTooLongChangesNothing)
+{
+    const std::string good = R"(<VESK><PARAM id="mix" value="77"/></VESK>)";
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        {"0xff in a value", rawBlock("<VESK><PARAM id=\"mix\" value=\"7\xff\"/></VESK>")},
+        {"a lone lead byte at the end", rawBlock(good + "\xc3")},
+        {"a lead byte cut off in a quote", rawBlock("<VESK><PARAM id=\"mix\" value=\"\xe2")},
+        {"an overlong '/'", rawBlock("<VESK><PARAM id=\"mix\" value=\"77\"\xc0\xaf></VESK>")},
+        {"a surrogate", rawBlock("<VESK><PARAM id=\"mix\" value=\"77\xed\xa0\x80\"/></VESK>")},
+        {"a stray continuation byte", rawBlock("<VESK><PARAM id=\"mix\" value=\"77\"/>\x80</VESK>")},
+        {"a zero byte inside", rawBlock(std::string("<VESK><PARAM id=\"mix\" value=\"77\"/>\0</VESK>", 46))},
+        {"a stored length above 64 KB", rawBlock(good, 65 * 1024)},
+        {"a block of 100 KB",
+         rawBlock("<VESK>" + std::string(100 * 1024, ' ') + "<PARAM id=\"mix\" value=\"77\"/></VESK>")},
+    };
+    for (const auto& [what, block] : cases)
+    {
+        DelayProcessor p;
+        p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        EXPECT_FLOAT_EQ(plain(p, "mix"), 30.0f) << what;
+    }
+
+    DelayProcessor p;
+    const auto accepted = rawBlock("<VESK><PARAM id=\"mix\" value=\"77\"/><!-- caf\xc3\xa9 --></VESK>");
+    p.setStateInformation(accepted.getData(), static_cast<int>(accepted.getSize()));
+    EXPECT_FLOAT_EQ(plain(p, "mix"), 77.0f) << "valid UTF-8 beyond ASCII is fine";
+}
+
+TEST(PluginState, TheStateWrittenIsAlwaysCleanWhateverWasLoaded)
+{
+    DelayProcessor fresh;
+    juce::MemoryBlock frameworks;
+    juce::AudioProcessor::copyXmlToBinary(*fresh.parameters.copyState().createXml(), frameworks);
+    EXPECT_EQ(stateOf(fresh), frameworks) << "a clean instance writes what the framework would";
+
+    DelayProcessor p;
+    const auto damaged =
+        binaryXml(R"(<vesk extra="1"><PARAM id="timems" value="1"/><X id="mix" value="8"/>)"
+                  R"(<PARAM id="mix" value="55"/><PARAM id="feedback" value="81"/>)"
+                  R"(<PARAM id="feedback" value="72"/><PARAM id="nothing" value="3"/>)"
+                  R"(<param id="timems" value="40"/><PARAM id="width" value="20"><Y/></PARAM></vesk>)");
+    p.setStateInformation(damaged.getData(), static_cast<int>(damaged.getSize()));
+
+    const auto written = stateOf(p);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(written.getData(), static_cast<int>(written.getSize()));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getTagName(), "VESK");
+    EXPECT_EQ(xml->getNumAttributes(), 0);
+    ASSERT_EQ(xml->getNumChildElements(), 13);
+    for (auto* id : ParameterIds::all)
+    {
+        const auto* child = xml->getChildByAttribute("id", id);
+        ASSERT_NE(child, nullptr) << id;
+        EXPECT_EQ(child->getTagName(), "PARAM");
+        EXPECT_EQ(child->getNumAttributes(), 2);
+        EXPECT_EQ(child->getNumChildElements(), 0);
+        EXPECT_FLOAT_EQ(static_cast<float>(child->getDoubleAttribute("value")), plain(p, id)) << id;
+    }
+
+    DelayProcessor reloaded;
+    reloaded.setStateInformation(written.getData(), static_cast<int>(written.getSize()));
+    for (auto* id : ParameterIds::all)
+        EXPECT_EQ(plain(reloaded, id), plain(p, id)) << id;
+}
+
+TEST(PluginState, HostileOrOddStatesFollowOneRuleEach)
+{
+    // Each block is loaded into an instance whose mix is 42; `mix` is what it holds afterwards.
+    const std::string nested = []
+    {
+        std::string s = "<VESK>";
+        for (int i = 0; i < 10000; ++i)
+            s += "<a>";
+        for (int i = 0; i < 10000; ++i)
+            s += "</a>";
+        return s + R"(<PARAM id="mix" value="77"/></VESK>)";
+    }();
+    const struct
+    {
+        const char* what;
+        std::string text;
+        float mix;
+    } cases[] = {
+        {"a processing instruction followed by text", R"(<VESK><?x?>a<PARAM id="mix" value="77"/></VESK>)",
+         42},
+        {"the shortest hang of the framework's reader", "<K><?\?>R", 42},
+        {"10,000 levels of nesting", nested, 42},
+        {"a DOCTYPE", R"(<!DOCTYPE VESK><VESK><PARAM id="mix" value="77"/></VESK>)", 42},
+        {"an entity", R"(<!DOCTYPE VESK [<!ENTITY a "77">]><VESK><PARAM id="mix" value="&a;"/></VESK>)", 42},
+        {"CDATA", R"(<VESK><![CDATA[x]]><PARAM id="mix" value="77"/></VESK>)", 42},
+        {"text in the root", R"(<VESK>hello<PARAM id="mix" value="77"/></VESK>)", 42},
+        {"two roots", R"(<VESK><PARAM id="mix" value="77"/></VESK><VESK/>)", 42},
+        {"a duplicate attribute: not XML", R"(<VESK><PARAM id="mix" value="77" value="10"/></VESK>)", 42},
+        {"a foreign child before the PARAM",
+         R"(<VESK><X id="mix" value="8"/><PARAM id="mix" value="55"/></VESK>)", 55},
+        {"a lower-case param", R"(<VESK><param id="mix" value="8"/></VESK>)", 42},
+        {"the first of two PARAMs", R"(<VESK><PARAM id="mix" value="55"/><PARAM id="mix" value="8"/></VESK>)",
+         55},
+        {"not a number", R"(<VESK><PARAM id="mix" value="nan"/></VESK>)", 42},
+        {"a word", R"(<VESK><PARAM id="mix" value="lots"/></VESK>)", 42},
+        {"an empty value", R"(<VESK><PARAM id="mix" value=""/></VESK>)", 42},
+        {"a number with junk", R"(<VESK><PARAM id="mix" value="12abc"/></VESK>)", 42},
+        {"infinity", R"(<VESK><PARAM id="mix" value="inf"/></VESK>)", 100},
+        {"minus infinity", R"(<VESK><PARAM id="mix" value="-inf"/></VESK>)", 0},
+        {"beyond float", R"(<VESK><PARAM id="mix" value="1e39"/></VESK>)", 100},
+        {"no value: the default", R"(<VESK><PARAM id="mix"/></VESK>)", 30},
+        {"white space and an exponent", R"(<VESK><PARAM id="mix" value=" 5.5e1 "/></VESK>)", 55},
+        {"comments, line ends, single quotes",
+         "<?xml version='1.0'?>\r\n<!-- a -->\r\n<VESK>\r\n <PARAM id='mix' value='66'/>\r\n</VESK>\r\n<!-- "
+         "b -->",
+         66},
+        {"a character reference", R"(<VESK><PARAM id="mix" value="&#55;&#x37;"/></VESK>)", 77},
+        {"attributes on the root", R"(<VESK version="2"><PARAM id="mix" value="64"/></VESK>)", 64},
+    };
+    for (const auto& c : cases)
+    {
+        DelayProcessor p;
+        setPlainValue(p.parameters, "mix", 42);
+        const auto block = rawBlock(c.text);
+        p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        EXPECT_FLOAT_EQ(plain(p, "mix"), c.mix) << c.what;
+    }
+}
+
+TEST(PluginState, NotANumberInEveryParameterLoadsAndTheEngineRunsOnFinitely)
+{
+    std::string text = "<VESK>";
+    for (auto* id : ParameterIds::all)
+        text += std::string("<PARAM id=\"") + id + "\" value=\"nan\"/>";
+    text += "</VESK>";
+    const auto block = rawBlock(text);
+
+    DelayProcessor p;
+    for (const auto& [id, v] : changedValues)
+        setPlainValue(p.parameters, id, v);
+    p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+    for (const auto& [id, v] : changedValues)
+        EXPECT_NEAR(plain(p, id), v, 1e-3f) << id << " keeps its value";
+
+    p.setRateAndBufferSizeDetails(48000.0, 256);
+    p.prepareToPlay(48000.0, 256);
+    juce::MidiBuffer midi;
+    juce::Random random(4);
+    for (int i = 0; i < 200; ++i)
+    {
+        juce::AudioBuffer<float> audio(2, 256);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < 256; ++k)
+                audio.setSample(ch, k, random.nextFloat() - 0.5f);
+        p.processBlock(audio, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < 256; ++k)
+                ASSERT_TRUE(std::isfinite(audio.getSample(ch, k))) << "block " << i;
+    }
+}
+
+TEST(PluginState, LoadingAndSavingFromTwoThreadsAtOnceKeepsTheStateWhole)
+{
+    DelayProcessor p;
+    const auto a = rawBlock(R"(<VESK><PARAM id="mix" value="11"/><PARAM id="width" value="11"/></VESK>)");
+    const auto b = rawBlock(R"(<VESK><PARAM id="mix" value="99"/><PARAM id="width" value="99"/></VESK>)");
+    std::atomic<bool> stop{false};
+    std::thread other(
+        [&]
+        {
+            while (!stop)
+                p.setStateInformation(b.getData(), static_cast<int>(b.getSize()));
+        });
+    for (int i = 0; i < 2000; ++i)
+    {
+        p.setStateInformation(a.getData(), static_cast<int>(a.getSize()));
+        const auto saved = stateOf(p);
+        const auto xml =
+            juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
+        ASSERT_NE(xml, nullptr);
+        ASSERT_EQ(xml->getNumChildElements(), 13);
+    }
+    stop = true;
+    other.join();
 }

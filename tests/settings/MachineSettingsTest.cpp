@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 using namespace vesk::settings;
 
@@ -186,4 +187,80 @@ TEST_F(SettingsFile, AnUnwritableFolderFailsSilentlyAndKeepsTheValuesInMemory)
     EXPECT_FLOAT_EQ(p.uiScale, 1.5f);
     EXPECT_FALSE(blocker.getChildFile("settings/settings.xml").exists());
     blocker.deleteFile();
+}
+
+TEST_F(SettingsFile, DamagedTextOrSomethingThatIsNotASmallFileGivesTheDefaultsAtOnce)
+{
+    const std::pair<const char*, std::string> texts[] = {
+        {"0xff in the scale", "<VESKSETTINGS uiScale=\"1.5\xff\" showTooltips=\"0\"/>"},
+        {"a lone lead byte at the end", "<VESKSETTINGS uiScale=\"1.5\" showTooltips=\"0\"/>\xc3"},
+        {"a zero byte", std::string("<VESKSETTINGS uiScale=\"1.5\" showTooltips=\"0\"/>\0", 47)},
+        {"larger than 64 KB", "<VESKSETTINGS uiScale=\"1.5\" showTooltips=\"0\"/>" + std::string(70000, ' ')},
+    };
+    for (const auto& [what, text] : texts)
+    {
+        folder.createDirectory();
+        settingsFile().replaceWithData(text.data(), text.size());
+        auto p = loaded();
+        EXPECT_FLOAT_EQ(p.uiScale, 1.0f) << what;
+        EXPECT_TRUE(p.showTooltips) << what;
+    }
+
+    // A link to an endless device, a pipe nobody writes to, a folder: nothing is read.
+    settingsFile().deleteFile();
+    ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(settingsFile(), true));
+    EXPECT_FLOAT_EQ(loaded().uiScale, 1.0f) << "a link to /dev/zero";
+    settingsFile().deleteFile();
+    ASSERT_EQ(mkfifo(settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FLOAT_EQ(loaded().uiScale, 1.0f) << "a pipe";
+    settingsFile().deleteFile();
+    ASSERT_TRUE(settingsFile().createDirectory());
+    EXPECT_FLOAT_EQ(loaded().uiScale, 1.0f) << "a folder";
+    settingsFile().deleteRecursively();
+
+    const std::string marked = "\xef\xbb\xbf<VESKSETTINGS uiScale=\"1.25\" showTooltips=\"0\"/>";
+    settingsFile().replaceWithData(marked.data(), marked.size());
+    EXPECT_FLOAT_EQ(loaded().uiScale, 1.25f) << "a byte-order mark is no damage";
+}
+
+TEST_F(SettingsFile, HostileFilesGiveTheDefaultsAtOnceAndOddOnesAreRead)
+{
+    const auto repeat = [](const std::string& s, int n)
+    {
+        std::string r;
+        for (int i = 0; i < n; ++i)
+            r += s;
+        return r;
+    };
+    std::string manyAttributes;
+    for (int i = 0; i < 5000; ++i)
+        manyAttributes += " a" + std::to_string(i) + "=\"1\"";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        float scale;
+    } cases[] = {
+        {"a processing instruction followed by text", R"(<VESKSETTINGS uiScale="1.5"><?x?>a</VESKSETTINGS>)",
+         1.0f},
+        {"10,000 levels of nesting",
+         "<VESKSETTINGS uiScale=\"1.5\">" + repeat("<a>", 10000) + repeat("</a>", 10000) + "</VESKSETTINGS>",
+         1.0f},
+        {"5,000 attributes", "<VESKSETTINGS uiScale=\"1.5\"" + manyAttributes + "/>", 1.0f},
+        {"a DOCTYPE", R"(<!DOCTYPE x><VESKSETTINGS uiScale="1.5"/>)", 1.0f},
+        {"a duplicate attribute", R"(<VESKSETTINGS uiScale="1.5" uiScale="0.75"/>)", 1.0f},
+        {"text", R"(<VESKSETTINGS uiScale="1.5">big</VESKSETTINGS>)", 1.0f},
+        {"the file as it is saved",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VESKSETTINGS uiScale=\"1.5\" "
+         "showTooltips=\"0\"/>\r\n",
+         1.5f},
+        {"a comment and an entity", R"(<!-- mine --><VESKSETTINGS note="a &amp; b" uiScale="1.75"/>)", 1.75f},
+        {"a child element", R"(<VESKSETTINGS uiScale="1.25"><EXTRA/></VESKSETTINGS>)", 1.25f},
+        {"an infinite scale", R"(<VESKSETTINGS uiScale="inf"/>)", 2.0f},
+    };
+    for (const auto& c : cases)
+    {
+        writeSettings(juce::String(c.text));
+        EXPECT_FLOAT_EQ(loaded().uiScale, c.scale) << c.what;
+    }
 }

@@ -2,7 +2,9 @@
 
 #include "AudioFiles.h"
 #include "FixedTempoPlayHead.h"
+#include "InputAudio.h"
 #include "ParameterSettings.h"
+#include "RemoveOnSignal.h"
 #include "ToolError.h"
 #include "engine/DelayProcessor.h"
 
@@ -25,24 +27,6 @@ bool isSameFile(const juce::File& a, const juce::File& b)
                                                      b.getFullPathName().toStdString(), error);
 }
 
-std::unique_ptr<juce::AudioFormatReader> openInput(const juce::File& input)
-{
-    if (!input.existsAsFile())
-        fail("input file not found: " + input.getFullPathName());
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(input));
-    if (reader == nullptr)
-        fail("cannot read " + input.getFullPathName() + ": not a readable WAV or AIFF file");
-    if (reader->numChannels < 1 || reader->numChannels > 2)
-        fail("input has " + juce::String(reader->numChannels) +
-             " channels; only mono and stereo are supported");
-    if (reader->sampleRate <= 0.0)
-        fail("input has no valid sample rate: " + input.getFullPathName());
-    return reader;
-}
-
 // Raises the running peaks by this block's and returns the block's own peak.
 float peakInto(float* peaks, const juce::AudioBuffer<float>& buffer, int numSamples)
 {
@@ -62,9 +46,9 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
     if (isSameFile(options.input, options.output))
         fail("output is the input file; choose another output path");
 
-    auto reader = openInput(options.input);
-    const int channels = static_cast<int>(reader->numChannels);
-    const double sampleRate = reader->sampleRate;
+    InputAudio input(options.input);
+    const int channels = input.getNumChannels();
+    const double sampleRate = input.getSampleRate();
 
     engine::DelayProcessor processor;
     for (const auto& [id, value] : options.settings)
@@ -88,7 +72,10 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
     if (!outputDir.isDirectory())
         fail("cannot write output: folder does not exist: " + outputDir.getFullPathName());
 
+    // The output is made beside its place and moved there at the end; an error or a signal on
+    // the way deletes it.
     juce::TemporaryFile temp(options.output);
+    const RemoveOnSignal removeOnSignal(temp.getFile());
     auto stream = temp.getFile().createOutputStream();
     if (stream == nullptr || stream->failedToOpen())
         fail("cannot write output: " + options.output.getFullPathName());
@@ -105,7 +92,7 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
     RenderSummary summary;
     summary.sampleRate = sampleRate;
     summary.channels = channels;
-    summary.inputFrames = reader->lengthInSamples;
+    summary.inputFrames = input.getLengthInFrames();
 
     // An explicit tail is taken as given; ring-out stops early but never runs past the tail length.
     const double tailSeconds = options.tailSeconds.value_or(processor.getTailLengthSeconds());
@@ -141,8 +128,7 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
         buffer.clear();
         if (inputLeft > 0)
         {
-            if (!reader->read(&buffer, 0, n, position, true, true))
-                fail("reading the input failed at frame " + juce::String(position));
+            input.read(buffer, n);
             peakInto(summary.inputPeak, buffer, n);
         }
 

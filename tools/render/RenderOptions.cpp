@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "ParameterSettings.h"
 #include "ToolError.h"
+#include "engine/DelayProcessor.h"
 
 #include <cmath>
 #include <string>
@@ -17,7 +18,8 @@ juce::String renderUsage()
            "\n"
            "Renders a mono or stereo WAV or AIFF file through VESK into a WAV file.\n"
            "  --set ID=VALUE  a parameter in its own units, before playback starts (repeatable)\n"
-           "  --bpm BPM       a host tempo; without it VESK uses its fallback of 150 BPM\n"
+           "  --bpm BPM       a host tempo above 20 and below 999; without it VESK uses its fallback of\n"
+           "                  150 BPM\n"
            "  --block N       processing block size (default 512)\n"
            "  --tail SECONDS  silence appended; by default the echoes ring out (at most 10 s)\n"
            "  --bits N        16 or 24-bit integer, or 32-bit float output (default 32)\n"
@@ -51,7 +53,18 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
                                           setting.fromFirstOccurrenceOf("=", false, false).trim());
         }
         else if (arg == "--bpm")
-            options.bpm = requireNumber(arg, value(), 1.0, 999.0);
+        {
+            // VESK plays at 150 BPM for any other host tempo: refuse what would not be used.
+            using engine::DelayProcessor;
+            const auto text = value();
+            const auto bpm = parseNumberText(text);
+            if (!bpm || !DelayProcessor::isUsableTempo(*bpm))
+                throw ToolError(("--bpm takes a tempo above " + juce::String(DelayProcessor::slowestTempo) +
+                                 " and below " + juce::String(DelayProcessor::fastestTempo) + " BPM, not '" +
+                                 text + "'")
+                                    .toStdString());
+            options.bpm = bpm;
+        }
         else if (arg == "--block")
         {
             const auto text = value();

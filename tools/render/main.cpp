@@ -4,6 +4,8 @@
 #include "OfflineRender.h"
 #include "ToolError.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <cstdio>
 #include <iostream>
 #include <unistd.h>
@@ -21,6 +23,18 @@ void drawProgress(double fraction)
     if (fraction >= 1.0)
         std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+// Integer samples cannot hold a peak above full scale: the file is written, clipped, and the user
+// told so on one line.
+void warnIfClipped(const RenderSummary& s, int bits)
+{
+    const float peak = juce::jmax(s.outputPeak[0], s.outputPeak[1]);
+    if (bits >= 32 || peak <= 1.0f)
+        return;
+    std::cerr << "vesk-render: warning: the output peaks at " << juce::String(peak, 2) << " (+"
+              << juce::String(juce::Decibels::gainToDecibels(peak), 1) << " dBFS) and is clipped in the "
+              << bits << "-bit file; use --bits 32 or a lower mix\n";
 }
 
 void printJson(const RenderSummary& s)
@@ -55,6 +69,7 @@ int main(int argc, char* argv[])
         const auto options = parseRenderOptions(args);
         const bool showProgress = isatty(fileno(stderr)) != 0;
         const auto summary = renderFile(options, showProgress ? drawProgress : std::function<void(double)>());
+        warnIfClipped(summary, options.bits);
         if (options.json)
             printJson(summary);
         return 0;

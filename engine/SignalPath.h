@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/DelayLine.h"
+#include "engine/Ducker.h"
+#include "engine/Glide.h"
+#include "engine/LoopFilters.h"
+#include "engine/OnsetDetector.h"
+#include "engine/PingPongRouting.h"
+#include "engine/StereoWidth.h"
+#include "engine/TapeSaturator.h"
+#include "engine/WowFlutter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+
+namespace vesk::engine
+{
+// What one block of the signal path needs from the parameters, already checked and limited.
+struct BlockSettings
+{
+    double delayL = 0.0, delayR = 0.0; // samples, within the line's shortest and longest delay
+    float feedback = 0.0f, mix = 0.0f; // gains, 0 .. 1
+    bool pingPong = false;             // and two channels
+    float lowCut = 120.0f, highCut = 7000.0f, drive = 0.0f, mod = 0.0f, duck = 0.0f, width = 100.0f;
+};
+
+// The delay's signal path, sample by sample: read the line with interpolation and modulation,
+// saturate the feedback, route straight or ping-pong, filter, write, duck, widen, add to the dry
+// signal, detect onsets. Every setting that can move glides into its new value, so automation
+// never clicks; with no setting moving, each stage computes exactly its constant formula.
+class SignalPath
+{
+public:
+    SignalPath(std::atomic<float>& onsetLevel, std::atomic<int>& onsetCount) : onsets(onsetLevel, onsetCount)
+    {
+    }
+
+    // The rates the path is built and tested for. Outside them it stays unprepared.
+    static constexpr double lowestSampleRate = 8000.0;
+    static constexpr double highestSampleRate = 768000.0;
+    static bool supportsSampleRate(double rate) noexcept
+    {
+        return rate >= lowestSampleRate && rate <= highestSampleRate; // false for NaN
+    }
+
+    // Silence in the line, fresh filters, envelopes and phases. The gains start at `feedback` and
+    // `mix`; everything else starts at the first block's settings. Returns false (and the path
+    // is unprepared) for a rate it does not support. Allocates.
+    bool prepare(double sampleRate, float feedback, float mix);
+    bool isPrepared() const noexcept { return prepared; }
+
+    double getSampleRate() const noexcept { return sampleRate; }
+    static constexpr double shortestDelay = DelayLine::minDelay;
+
+    // Processes `numChannels` (1 or 2) channels of `buffer` in place. Only when prepared.
+    void process(juce::AudioBuffer<float>& buffer, int numChannels, const BlockSettings& settings) noexcept;
+
+    // Back to silence after arithmetic went wrong: the line and the filter states, nothing else.
+    void recover() noexcept;
+
+    // Glide times of the settings that the parameters move.
+    static constexpr double delayGlideSeconds = 0.06;
+    static constexpr double gainGlideSeconds = 0.03; // feedback and mix
+    static constexpr double modGlideSeconds = 0.06;
+    static constexpr double colourGlideSeconds = 0.03; // drive, duck, width
+    static constexpr double cutoffGlideSeconds = 0.03;
+    static constexpr double routingFadeSeconds = 0.02;
+
+private:
+    void setBlock(const BlockSettings& settings) noexcept;
+
+    bool prepared = false;
+    bool firstBlock = true;
+    double sampleRate = 48000.0;
+
+    DelayLine delayLine;
+    Glide delayTimeL, delayTimeR;
+    float delayTargetL = 0.0f, delayTargetR = 0.0f;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> feedbackSmoothed, mixSmoothed;
+    LoopFilters loopFilters;
+    TapeSaturator saturator;
+    PingPongRouting routing;
+    WowFlutter wowFlutter;
+    Ducker ducker;
+    StereoWidth width;
+    OnsetDetector onsets;
+};
+} // namespace vesk::engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vesk::test
+{
+// What must hold after a reader of outside data met `size` bytes of anything: no crash, no hang
+// (the fuzzers watch for those), and the values it produced are finite and in their ranges.
+// Each returns an empty string when all holds, otherwise what went wrong.
+
+// The bytes as a saved plug-in state: afterwards every parameter is finite and in range, the
+// state written back is clean (one PARAM per parameter, holding the value in use) and loads
+// into another instance with the same values.
+std::string checkStateReader(const uint8_t* data, size_t size);
+
+// The bytes as the machine-settings file: the scale lies in 0.5 .. 2.0.
+std::string checkSettingsReader(const uint8_t* data, size_t size);
+
+// The bytes as the renderer's input file: refused with a message, or mono or stereo at a
+// supported rate, no longer than the file, and every sample read a finite number.
+std::string checkAudioInputReader(const uint8_t* data, size_t size);
+} // namespace vesk::test

@@ -1,0 +1,64 @@
+#include "ReaderChecks.h"
+
+#include "engine/DelayProcessor.h"
+
+#include <cmath>
+
+namespace vesk::test
+{
+namespace
+{
+std::string valuesProblem(engine::DelayProcessor& p)
+{
+    for (const auto& row : engine::parameterTable())
+    {
+        const float v = p.parameters.getRawParameterValue(row.id)->load();
+        if (!std::isfinite(v) || v < row.start || v > row.end)
+            return std::string(row.id) + " holds " + std::to_string(v);
+    }
+    return {};
+}
+} // namespace
+
+std::string checkStateReader(const uint8_t* data, size_t size)
+{
+    // Made once and kept: a host keeps its instances and loads states into them again and again.
+    static auto& loader = *new engine::DelayProcessor();
+    static auto& reloader = *new engine::DelayProcessor();
+
+    loader.setStateInformation(data, static_cast<int>(juce::jmin<size_t>(size, 1u << 30)));
+    if (auto problem = valuesProblem(loader); !problem.empty())
+        return "after loading: " + problem;
+
+    juce::MemoryBlock written;
+    loader.getStateInformation(written);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(written.getData(), static_cast<int>(written.getSize()));
+    if (xml == nullptr || xml->getTagName() != "VESK")
+        return "the state written is not a VESK element";
+    if (xml->getNumChildElements() != static_cast<int>(engine::ParameterIds::all.size()))
+        return "the state written has " + std::to_string(xml->getNumChildElements()) + " children";
+    for (auto* id : engine::ParameterIds::all)
+    {
+        int count = 0;
+        for (auto* child : xml->getChildIterator())
+            count += child->getTagName() == "PARAM" && child->getStringAttribute("id") == id ? 1 : 0;
+        if (count != 1)
+            return std::string("the state written has ") + std::to_string(count) + " entries for " + id;
+    }
+
+    // The framework keeps parameters normalised, so a value read back may differ from the one
+    // written by the rounding of that round trip, never by more.
+    reloader.setStateInformation(written.getData(), static_cast<int>(written.getSize()));
+    for (const auto& row : engine::parameterTable())
+    {
+        const auto* id = row.id;
+        const float a = loader.parameters.getRawParameterValue(id)->load();
+        const float b = reloader.parameters.getRawParameterValue(id)->load();
+        if (std::abs(a - b) > 1.0e-5f * (row.end - row.start))
+            return std::string("reloading the written state gives ") + id + " " + std::to_string(b) +
+                   " instead of " + std::to_string(a);
+    }
+    return {};
+}
+} // namespace vesk::test

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <memory>
+
+namespace vesk::tools
+{
+// The renderer's input file, read by its own strict reader. WAV (PCM of 8, 16, 24 or 32 bits,
+// float of 32 or 64 bits, plain or WAVE_FORMAT_EXTENSIBLE) and AIFF / AIFF-C (PCM of 8, 16, 24
+// or 32 bits, big- or little-endian, float of 32 or 64 bits), mono or stereo, at 8 kHz to
+// 768 kHz. Every header field is checked against the others and against the size of the file:
+// a header that is cut short, inconsistent or claims more audio than the file holds is refused
+// with one line saying what is wrong, so the length rendered is always what the file holds.
+class InputAudio
+{
+public:
+    static constexpr double lowestSampleRate = 8000.0;
+    static constexpr double highestSampleRate = 768000.0;
+
+    // Opens and checks the file; throws ToolError.
+    explicit InputAudio(const juce::File& file);
+    ~InputAudio();
+
+    int getNumChannels() const noexcept { return channels; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    juce::int64 getLengthInFrames() const noexcept { return frames; }
+    juce::String describe() const; // "24-bit PCM WAV", "64-bit float AIFF-C", ...
+
+    // The next `numFrames` frames into channels 0 .. channels-1 of `buffer` from sample 0; throws
+    // ToolError for a read that fails or a sample that is not a finite number.
+    void read(juce::AudioBuffer<float>& buffer, int numFrames);
+
+private:
+    void parseWav(juce::int64 fileSize);
+    void parseAiff(juce::int64 fileSize, bool compressed);
+    void checkFormat() const;
+    [[noreturn]] void refuse(const juce::String& problem) const;
+
+    juce::File file;
+    std::unique_ptr<juce::InputStream> stream;
+    juce::String container;
+    int channels = 0;
+    double sampleRate = 0.0;
+    int bits = 0;
+    bool isFloat = false;
+    bool bigEndian = false;
+    bool unsignedBytes = false; // 8-bit WAV
+    juce::int64 dataOffset = 0;
+    juce::int64 frames = 0;
+    juce::int64 framesRead = 0;
+    juce::HeapBlock<char> scratch;
+    size_t scratchSize = 0;
+};
+} // namespace vesk::tools
