@@ -50,14 +50,16 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     setOpaque(true);
     backdrop.setCoveredBand(EditorLayout::screenArea.getY(), EditorLayout::screenArea.getBottom());
 
-    // The live parts lie under the knobs and the plaque, each painted into a cache of its own.
+    // The live parts lie under the knobs and the plaque, each painted into a cache of its own
+    // (the echo display keeps its own layers).
     for (juce::Component* part :
          {static_cast<juce::Component*>(&inputMeterView), static_cast<juce::Component*>(&outputMeterView),
           static_cast<juce::Component*>(&echoDisplay), static_cast<juce::Component*>(&tapeDiagram),
           static_cast<juce::Component*>(&filterCurve)})
     {
         addAndMakeVisible(*part);
-        DevicePixelCache::attach(*part);
+        if (part != &echoDisplay)
+            DevicePixelCache::attach(*part);
     }
     DevicePixelCache::attach(echoDisplay.getInfoBox());
     for (size_t i = 0; i < knobs.size(); ++i)

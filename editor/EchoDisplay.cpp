@@ -2,6 +2,8 @@
 
 #include "editor/EditorLayout.h"
 #include "look/DrawingKit.h"
+#include "look/LayeredPixelCache.h"
+#include "look/LiteralDrawing.h"
 
 #include <cmath>
 
@@ -71,18 +73,17 @@ int repeatsShown(float fb)
     return juce::jmin(n, EchoAnimation::maxRepeats);
 }
 
-// Everything one spark touches, in design units.
-juce::Rectangle<float> sparkBounds(const EchoParticle& p)
-{
-    const float r = 4.0f * p.size + 2.0f;
-    return {p.x - r, p.y - r, 2.0f * r, 2.0f * r};
-}
 } // namespace
 
-EchoDisplay::EchoDisplay(const EchoAnimation& animation) : echo(animation)
+EchoDisplay::EchoDisplay(const EchoAnimation& animation)
+    : echo(animation), sparkArea(EditorLayout::screenArea)
 {
     setInterceptsMouseClicks(false, false);
     setOpaque(true);
+    // The hall with its beats and spikes below, the sparks and the vignette over it.
+    layers = &LayeredPixelCache::attach(
+        *this, [this](juce::Graphics& g) { paintHall(inDesignUnits(g)); },
+        [this](juce::Graphics& g) { paintOverHall(inDesignUnits(g)); });
     addAndMakeVisible(infoBox);
     const auto& s = EditorLayout::screenArea;
     setBounds(s.toNearestInt());
@@ -128,9 +129,6 @@ void EchoDisplay::show(const Scene& next)
 
     // This tick's spikes and the area the sparks cover, against what the last tick left.
     const int shownRepeats = repeatsShown(scene.feedback);
-    juce::Rectangle<float> sparks;
-    for (const auto& p : echo.particles)
-        sparks = sparks.isEmpty() ? sparkBounds(p) : sparks.getUnion(sparkBounds(p));
 
     juce::RectangleList<int> dirty;
     auto add = [&](juce::Rectangle<float> design)
@@ -153,27 +151,35 @@ void EchoDisplay::show(const Scene& next)
         }
         was = k;
     }
-    add(sparksShown);
-    add(sparks);
-    sparksShown = sparks;
+    const auto& sparks = sparkArea.update(echo.particles);
 
     if (sceneChanged)
     {
         repaint();
         return;
     }
-    // One rectangle: the renderer clips every drawing against each piece of a region, so many
-    // small pieces cost more than the area they spare.
+    // The spikes as one rectangle of the hall: the renderer clips every drawing against each
+    // piece of a region, so many small pieces would cost more than the area they spare. The
+    // sparks by the cells they fly through, over the hall as it is.
     if (!dirty.isEmpty())
         repaint(dirty.getBounds());
+    for (const auto& area : sparks)
+        layers->repaintOverBase((area - getPosition().toFloat()).getSmallestIntegerContainer());
+}
+
+juce::Graphics& EchoDisplay::inDesignUnits(juce::Graphics& g) const
+{
+    g.addTransform(
+        juce::AffineTransform::translation(-static_cast<float>(getX()), -static_cast<float>(getY())));
+    return g;
 }
 
 void EchoDisplay::paint(juce::Graphics& g)
 {
-    // Drawn in design units.
-    g.addTransform(
-        juce::AffineTransform::translation(-static_cast<float>(getX()), -static_cast<float>(getY())));
-    paintEchoScreen(g);
+    if (isLiteralDrawing())
+        paintEchoScreen(inDesignUnits(g));
+    else
+        layers->drawOnto(g);
 }
 
 void EchoDisplay::paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float opacity) const
@@ -214,6 +220,12 @@ void EchoDisplay::paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float
 }
 
 void EchoDisplay::paintEchoScreen(juce::Graphics& g) const
+{
+    paintHall(g);
+    paintOverHall(g);
+}
+
+void EchoDisplay::paintHall(juce::Graphics& g) const
 {
     const auto& s = EditorLayout::screenArea;
     if (isLiteralDrawing() || !getCorridorImage().isValid()) // otherwise the hall covers the band
@@ -287,9 +299,16 @@ void EchoDisplay::paintEchoScreen(juce::Graphics& g) const
                            juce::Justification::centred, true);
             }
         }
+    }
+}
 
+void EchoDisplay::paintOverHall(juce::Graphics& g) const
+{
+    const auto& s = EditorLayout::screenArea;
+    {
+        const juce::Graphics::ScopedSaveState save(g);
+        g.reduceClipRegion(s.toNearestInt());
         drawEchoParticles(g, echo.particles);
-
         paintVignette(g, s);
     }
 

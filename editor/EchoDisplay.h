@@ -2,6 +2,8 @@
 
 #include "editor/EchoAnimation.h"
 #include "editor/EchoInfoBox.h"
+#include "editor/SparkArea.h"
+#include "look/LayeredPixelCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,11 +40,15 @@ public:
     void show(const Scene& scene);
 
     void paint(juce::Graphics& g) override;
+    // The whole band, in design units: the hall and what flies over it.
     void paintEchoScreen(juce::Graphics& g) const;
 
     EchoInfoBox& getInfoBox() { return infoBox; }
 
 private:
+    juce::Graphics& inDesignUnits(juce::Graphics& g) const;
+    void paintHall(juce::Graphics& g) const;     // the banner, the beats and the spikes
+    void paintOverHall(juce::Graphics& g) const; // the sparks, the vignette and the edges
     void paintBanner(juce::Graphics& g, juce::Rectangle<float> s, float opacity) const;
 
     const EchoAnimation& echo;
@@ -57,11 +63,12 @@ private:
     };
     static Spike spikeFor(int n, const Scene& scene, const EchoAnimation& echo);
 
-    // What the last tick left on screen: each repeat's spike and the area the sparks covered.
+    // What the last tick left on screen: each repeat's spike and where the sparks were.
     std::array<Spike, EchoAnimation::maxRepeats + 1> spikesShown;
-    juce::Rectangle<float> sparksShown;
+    SparkArea sparkArea;
     EchoInfoBox infoBox;
     mutable juce::Image shadedBanner; // the hall darkened for the current glow, device pixels
     mutable juce::uint8 shadedBannerAlpha = 0;
+    LayeredPixelCache* layers = nullptr; // owned by the component
 };
 } // namespace vesk::gui

@@ -11,7 +11,7 @@ void DevicePixelCache::attach(juce::Component& owner)
     owner.setCachedComponentImage(new DevicePixelCache(owner));
 }
 
-juce::Point<float> DevicePixelCache::deviceOrigin(float physicalScale) const
+juce::Point<float> DevicePixelCache::deviceOriginOf(const juce::Component& component, float physicalScale)
 {
     // The physical scale includes every transform down to this component; the top-level
     // component's own coordinates differ from it by the scale of the transforms in between.
@@ -32,7 +32,7 @@ void DevicePixelCache::paint(juce::Graphics& g)
     }
 
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto origin = deviceOrigin(scale);
+    const auto origin = deviceOriginOf(component, scale);
     const juce::Point<float> offset(origin.x - std::floor(origin.x), origin.y - std::floor(origin.y));
     const int width = juce::jmax(
         1, static_cast<int>(std::ceil(offset.x + static_cast<float>(component.getWidth()) * scale)));
@@ -52,16 +52,21 @@ void DevicePixelCache::paint(juce::Graphics& g)
 
     if (!invalid.isEmpty())
     {
-        // Only what the component asked to repaint is painted again.
+        // Only what the component asked to repaint is painted again, on whole device pixels so
+        // that every pixel renewed is drawn with full coverage rather than blended over what it
+        // held. An opaque component covers every pixel it repaints; a transparent one paints
+        // over clear.
         const auto toImage = juce::AffineTransform::scale(scale).translated(offset.x, offset.y);
-        // An opaque component covers every pixel it repaints; a transparent one paints over clear.
+        juce::RectangleList<int> device;
+        for (const auto& area : invalid)
+            device.add(area.toFloat().transformedBy(toImage).getSmallestIntegerContainer());
         if (format == juce::Image::ARGB)
-            for (const auto& area : invalid)
-                image.clear(area.toFloat().transformedBy(toImage).getSmallestIntegerContainer());
+            for (const auto& area : device)
+                image.clear(area);
         {
             juce::Graphics ig(image);
+            ig.reduceClipRegion(device);
             ig.addTransform(toImage);
-            ig.reduceClipRegion(invalid);
             component.paintEntireComponent(ig, true);
         }
         invalid.clear();

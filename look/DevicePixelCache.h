@@ -24,11 +24,11 @@ public:
     // How many times the component itself was painted into the cache (for tests).
     int getRenderCount() const noexcept { return renders; }
 
-private:
-    // Where the component's origin falls on the device, in device pixels, for a graphics
-    // context whose physical scale is `physicalScale`.
-    juce::Point<float> deviceOrigin(float physicalScale) const;
+    // Where a component's origin falls on the device, in device pixels, for a graphics context
+    // whose physical scale is `physicalScale`.
+    static juce::Point<float> deviceOriginOf(const juce::Component& component, float physicalScale);
 
+private:
     juce::Component& component;
     juce::Image image;
     juce::Point<float> imageOffset; // fractional device position of the component's origin
