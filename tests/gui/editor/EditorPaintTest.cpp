@@ -56,7 +56,7 @@ TEST_F(EditorPaint, FastDrawingMatchesTheLiteralDrawingOnABusyEditor)
     setPlain("feedback", 80);
     setPlain("pingpong", 1);
     setPlain("mix", 45);
-    for (const float scale : {1.0f, 1.5f})
+    for (const float scale : {1.0f, 1.25f, 1.5f})
     {
         processor.machineSettings.uiScale = scale;
         auto& e = open();
@@ -69,6 +69,8 @@ TEST_F(EditorPaint, FastDrawingMatchesTheLiteralDrawingOnABusyEditor)
             processor.inputPeaks[0] = processor.inputPeaks[1] = 0.5f;
             processor.outputPeaks[0] = processor.outputPeaks[1] = 0.6f;
             e.advanceAnimation(0.025f);
+            if (tick == 20)
+                snapshot(e, scale); // the caches fill here; the last ticks renew parts of them
         }
         ASSERT_FALSE(e.getEchoAnimation().particles.empty());
 
