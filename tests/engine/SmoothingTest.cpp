@@ -28,6 +28,14 @@ juce::AudioBuffer<float> renderWithChange(ProcessorHarness& h, const juce::Audio
     return out;
 }
 
+int firstDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        if (a.getSample(0, i) != b.getSample(0, i))
+            return i;
+    return -1;
+}
+
 int lastDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from)
 {
     int last = -1;
@@ -91,19 +99,36 @@ TEST(Smoothing, MixAndFeedbackGlideOver30Milliseconds)
 
 TEST(Smoothing, FirstBlockInMillisecondModeGlidesFromTheNoteTimeAt150Bpm)
 {
-    // 1/32 at 150 BPM is 50 ms, the same as the free time: no glide at all.
-    // 1/8D at 150 BPM is 300 ms: the read head glides to 50 ms during the first 60 ms.
+    // 1/8D at 150 BPM is 300 ms: prepared in millisecond mode at 50 ms, the read head starts at
+    // 300 ms and glides to 50 ms during the first 60 ms (2880 samples).
+    // The reference is a twin that ran its glide over silence first: from then on it reads at the
+    // very same delay. (A twin starting from 1/32, 50 ms at 150 BPM, would not do: the host's 50 ms
+    // is 49.9999962, and whether the framework glides over that last fraction of a sample
+    // depends on its version.)
+    const int settle = 2880;
     const auto in = sine(2, 12000, 440.0, 48000.0);
-    ProcessorHarness noGlide, glide;
-    for (auto* h : {&noGlide, &glide})
+    auto padded = silence(2, settle + in.getNumSamples());
+    for (int ch = 0; ch < 2; ++ch)
+        padded.copyFrom(ch, settle, in, ch, 0, in.getNumSamples());
+
+    ProcessorHarness gliding, settled;
+    for (auto* h : {&gliding, &settled})
     {
         h->set(ParameterIds::sync, 0);
         h->set(ParameterIds::timems, 50);
+        h->set(ParameterIds::time, 6);
         h->set(ParameterIds::feedback, 0);
+        h->prepare(48000.0, block);
     }
-    noGlide.set(ParameterIds::time, 0);
-    glide.set(ParameterIds::time, 6);
-    noGlide.prepare(48000.0, block);
-    glide.prepare(48000.0, block);
-    EXPECT_EQ(lastDifference(glide.run(in), noGlide.run(in), 0), 2880 - 2);
+    const auto outGliding = gliding.run(in);
+    const auto outSettled = settled.run(padded);
+    juce::AudioBuffer<float> afterSettling(2, in.getNumSamples());
+    for (int ch = 0; ch < 2; ++ch)
+        afterSettling.copyFrom(ch, 0, outSettled, ch, settle, in.getNumSamples());
+    EXPECT_EQ(lastDifference(outGliding, afterSettling, 0), 2880 - 2);
+
+    // The output is the dry signal until the gliding head reaches the start of the recording. At
+    // sample i the head is 14400 - 12000 (i + 1) / 2880 samples behind, so that is near 2787, late
+    // in the glide; a start from any other time would move it by hundreds of samples.
+    EXPECT_NEAR(firstDifference(outGliding, in), 2787, 2);
 }
