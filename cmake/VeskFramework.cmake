@@ -15,6 +15,18 @@
 #
 # All of them, and every target of ours, share one configuration: vesk_framework_config.
 
+# The framework's version as its own header states it (VESK_JUCE_VERSION, e.g. 8.0.12), whichever
+# way it was found: tests whose expectations depend on the framework's behaviour read it.
+file(STRINGS "${JUCE_MODULES_DIR}/juce_core/system/juce_StandardHeader.h" juce_version_lines
+     REGEX "^#define JUCE_(MAJOR_VERSION|MINOR_VERSION|BUILDNUMBER) ")
+set(VESK_JUCE_VERSION "")
+foreach(part MAJOR_VERSION MINOR_VERSION BUILDNUMBER)
+    string(REGEX MATCH "JUCE_${part} +([0-9]+)" unused "${juce_version_lines}")
+    list(APPEND VESK_JUCE_VERSION "${CMAKE_MATCH_1}")
+endforeach()
+list(JOIN VESK_JUCE_VERSION "." VESK_JUCE_VERSION)
+message(STATUS "VESK: building against JUCE ${VESK_JUCE_VERSION} (${JUCE_MODULES_DIR})")
+
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC)
     set(VESK_LINKER_DROPS_UNUSED_CODE ON)
 else()
