@@ -84,6 +84,20 @@ function(vesk_take_plugin_configuration plugin_target)
     target_compile_definitions(vesk_framework_config INTERFACE ${definitions})
 endfunction()
 
+# A target made by the framework's own functions links modules itself, and with them come their
+# sources: JUCE 8's juce_add_plugin has its shared-code target compile most of the framework a
+# second time. In that target's folder they are headers only; the libraries below compile them.
+function(vesk_compile_framework_once target)
+    foreach(module IN LISTS vesk_juce_modules)
+        if(TARGET ${module})
+            get_target_property(sources ${module} INTERFACE_SOURCES)
+            if(sources)
+                set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
 # vesk_add_framework_library(NAME MODULES module... [DEPENDS library...])
 function(vesk_add_framework_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MODULES;DEPENDS")
