@@ -48,9 +48,12 @@ set(VESK_JUCE_CONFIG
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     $<$<BOOL:${VESK_LOG_ASSERTIONS}>:JUCE_LOG_ASSERTIONS=1>)
+# JUCE 8 has no splash screen, and says so at compile time when told not to show it.
+if(VESK_JUCE_VERSION VERSION_LESS 8)
+    list(APPEND VESK_JUCE_CONFIG JUCE_DISPLAY_SPLASH_SCREEN=0)
+endif()
 
 add_library(vesk_framework_config INTERFACE)
 target_compile_definitions(vesk_framework_config INTERFACE
