@@ -15,6 +15,18 @@
 #
 # All of them, and every target of ours, share one configuration: vesk_framework_config.
 
+# The framework's version as its own header states it (VESK_JUCE_VERSION, e.g. 8.0.12), whichever
+# way it was found: tests whose expectations depend on the framework's behaviour read it.
+file(STRINGS "${JUCE_MODULES_DIR}/juce_core/system/juce_StandardHeader.h" juce_version_lines
+     REGEX "^#define JUCE_(MAJOR_VERSION|MINOR_VERSION|BUILDNUMBER) ")
+set(VESK_JUCE_VERSION "")
+foreach(part MAJOR_VERSION MINOR_VERSION BUILDNUMBER)
+    string(REGEX MATCH "JUCE_${part} +([0-9]+)" unused "${juce_version_lines}")
+    list(APPEND VESK_JUCE_VERSION "${CMAKE_MATCH_1}")
+endforeach()
+list(JOIN VESK_JUCE_VERSION "." VESK_JUCE_VERSION)
+message(STATUS "VESK: building against JUCE ${VESK_JUCE_VERSION} (${JUCE_MODULES_DIR})")
+
 # Sanitizer instrumentation (the fuzz build) refers to everything it instruments.
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC AND NOT VESK_FUZZ)
     set(VESK_LINKER_DROPS_UNUSED_CODE ON)
@@ -37,9 +49,12 @@ set(VESK_JUCE_CONFIG
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     $<$<BOOL:${VESK_LOG_ASSERTIONS}>:JUCE_LOG_ASSERTIONS=1>)
+# JUCE 8 has no splash screen, and says so at compile time when told not to show it.
+if(VESK_JUCE_VERSION VERSION_LESS 8)
+    list(APPEND VESK_JUCE_CONFIG JUCE_DISPLAY_SPLASH_SCREEN=0)
+endif()
 
 add_library(vesk_framework_config INTERFACE)
 target_compile_definitions(vesk_framework_config INTERFACE
@@ -71,6 +86,20 @@ endif()
 function(vesk_take_plugin_configuration plugin_target)
     get_target_property(definitions ${plugin_target} COMPILE_DEFINITIONS)
     target_compile_definitions(vesk_framework_config INTERFACE ${definitions})
+endfunction()
+
+# A target made by the framework's own functions links modules itself, and with them come their
+# sources: JUCE 8's juce_add_plugin has its shared-code target compile most of the framework a
+# second time. In that target's folder they are headers only; the libraries below compile them.
+function(vesk_compile_framework_once target)
+    foreach(module IN LISTS vesk_juce_modules)
+        if(TARGET ${module})
+            get_target_property(sources ${module} INTERFACE_SOURCES)
+            if(sources)
+                set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+            endif()
+        endif()
+    endforeach()
 endfunction()
 
 # vesk_add_framework_library(NAME MODULES module... [DEPENDS library...])

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config   # the build (pkg-config finds JACK and JUCE's system libraries)
     juce-modules-source         # the framework, with the X11, ALSA, FreeType and image headers it needs
+    libfontconfig-dev           # JUCE 8's graphics module (for the build against a JUCE 8 tree)
     clang-format                # the layout check in CI
     libgtest-dev                # the tests
     libbenchmark-dev            # the benchmarks

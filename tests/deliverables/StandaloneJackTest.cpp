@@ -190,6 +190,28 @@ std::vector<float> toneBurst()
     return burst;
 }
 
+// The framework assertions in the programs' log, but for one that is the machine's and not the
+// program's: JUCE 8.0.11 and later assert when the ALSA sequencer cannot be opened for MIDI, as on
+// a machine without /dev/snd/seq, each time after ALSA said so. The audio does not depend on it.
+juce::StringArray frameworkAssertions(const juce::String& log)
+{
+    juce::StringArray found;
+    int sequencerFailures = 0;
+    for (const auto& line : juce::StringArray::fromLines(log))
+    {
+        if (line.contains("/dev/snd/seq failed"))
+            ++sequencerFailures;
+        else if (line.contains("JUCE Assertion"))
+        {
+            if (line.contains("juce_Midi_linux.cpp") && sequencerFailures > 0)
+                --sequencerFailures;
+            else
+                found.add(line);
+        }
+    }
+    return found;
+}
+
 // Everything the standalone needs around it, shared by the cases: a JACK server, an X server, a
 // home folder holding the program's properties file and a data folder for the machine settings.
 class StandaloneOnJack : public testing::Test
@@ -272,7 +294,7 @@ protected:
             EXPECT_TRUE(copy->interrupt(20.0)) << "quits on Ctrl-C\n" << logs();
         copies.clear();
         ASSERT_TRUE(waitFor([&] { return recorder->countPorts("^VESK") == 0; }, 10.0));
-        EXPECT_FALSE(log("vesk.log").loadFileAsString().contains("JUCE Assertion")) << logs();
+        EXPECT_EQ(frameworkAssertions(log("vesk.log").loadFileAsString()), juce::StringArray()) << logs();
     }
 
     // Starts a copy of the program and waits until its JACK client is active: the framework

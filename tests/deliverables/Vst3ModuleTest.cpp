@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,30 @@ ClassId classIdOf(const Steinberg::TUID cid)
     return id;
 }
 
+std::string hexOf(const Steinberg::TUID cid)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (size_t i = 0; i < 16; ++i)
+    {
+        const auto byte = static_cast<unsigned char>(cid[i]);
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return hex;
+}
+
+// The string value of the first `"key": "..."` at or after `from`, or "?" when there is none.
+std::string stringValueAfter(const std::string& json, size_t from, const std::string& key)
+{
+    const std::string opening = "\"" + key + "\": \"";
+    const auto start = json.find(opening, from);
+    if (start == std::string::npos)
+        return "?";
+    const auto begin = start + opening.size();
+    return json.substr(begin, json.find('"', begin) - begin);
+}
+
 std::u16string utf16(const Steinberg::char16* text)
 {
     std::u16string s;
@@ -66,14 +93,27 @@ struct ExpectedClass
     const char* subCategories;
 };
 
-// The classes the framework's wrapper registers, in its order.
-const std::vector<ExpectedClass> expectedClasses
+constexpr int juceVersion = (JUCE_MAJOR_VERSION << 16) + (JUCE_MINOR_VERSION << 8) + JUCE_BUILDNUMBER;
+
+// The classes the framework's wrapper registers, in its order. JUCE 8 added a compatibility
+// class (a host asks it which older plug-ins this one replaces): up to 8.0.8 always, after the
+// controller; from 8.0.9 only when the plug-in defines JUCE_VST3_COMPATIBLE_CLASSES, and then first.
+std::vector<ExpectedClass> wrapperClasses()
 {
-    {kVstAudioEffectClass, 0x9182FAEB, "Fx|Delay"}, {kVstComponentControllerClass, 0x1234ABCD, "Fx|Delay"},
-#if JUCE_MAJOR_VERSION >= 8
-        {"Plugin Compatibility Class", 0xC0DEF00D, ""},
-#endif
-};
+    std::vector<ExpectedClass> classes{{kVstAudioEffectClass, 0x9182FAEB, "Fx|Delay"},
+                                       {kVstComponentControllerClass, 0x1234ABCD, "Fx|Delay"}};
+    const ExpectedClass compatibility{"Plugin Compatibility Class", 0xC0DEF00D, ""};
+    if (juceVersion >= 0x080009)
+    {
+        if (VESK_VST3_COMPATIBLE_CLASSES)
+            classes.insert(classes.begin(), compatibility);
+    }
+    else if (juceVersion >= 0x080000)
+        classes.push_back(compatibility);
+    return classes;
+}
+
+const std::vector<ExpectedClass> expectedClasses = wrapperClasses();
 
 class Vst3Module : public testing::Test
 {
@@ -245,4 +285,48 @@ TEST_F(Vst3Module, EveryFactoryCallGivesAReferenceTheCallerReleases)
     EXPECT_EQ(fresh->release(), 1u);
     EXPECT_EQ(fresh->countClasses(), static_cast<Steinberg::int32>(expectedClasses.size()));
     EXPECT_EQ(fresh->release(), 0u);
+}
+
+TEST_F(Vst3Module, ModuleInfoInTheBundleListsTheFactorysClasses)
+{
+    // JUCE 8 writes Contents/Resources/moduleinfo.json after linking. Hosts that find it take the
+    // classes from it without loading the module, so it must say what the factory says.
+    const auto file =
+        std::filesystem::path(VESK_VST3_MODULE).parent_path().parent_path() / "Resources" / "moduleinfo.json";
+    if (juceVersion < 0x080000 && !std::filesystem::exists(file))
+        GTEST_SKIP() << "this JUCE writes no moduleinfo.json";
+    std::ifstream stream(file);
+    ASSERT_TRUE(stream.good()) << file;
+    const std::string json{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+
+    EXPECT_EQ(stringValueAfter(json, 0, "Name"), "VESK");
+    EXPECT_EQ(stringValueAfter(json, 0, "Version"), "1.0.0");
+    EXPECT_EQ(stringValueAfter(json, 0, "Vendor"), "Morv");
+
+    const FactoryReference factory(getFactory());
+    ASSERT_NE(factory.factory, nullptr);
+    auto at = json.find("\"Classes\"");
+    ASSERT_NE(at, std::string::npos);
+    size_t entries = 0;
+    for (auto cid = json.find("\"CID\"", at); cid != std::string::npos; cid = json.find("\"CID\"", cid + 1))
+        ++entries;
+    EXPECT_EQ(entries, static_cast<size_t>(factory->countClasses()));
+
+    Steinberg::IPluginFactory2* factory2 = nullptr;
+    ASSERT_EQ(factory->queryInterface(Steinberg::IPluginFactory2_iid, reinterpret_cast<void**>(&factory2)),
+              Steinberg::kResultOk);
+    const FactoryReference hold2(factory2);
+
+    // In the factory's order: each class's ID, then its category, name and SDK version.
+    for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
+    {
+        Steinberg::PClassInfo2 info;
+        ASSERT_EQ(factory2->getClassInfo2(i, &info), Steinberg::kResultOk);
+        SCOPED_TRACE(info.category);
+        at = json.find("\"CID\": \"" + hexOf(info.cid) + "\"", at);
+        ASSERT_NE(at, std::string::npos) << "class " << i << " is missing or out of order";
+        EXPECT_EQ(stringValueAfter(json, at, "Category"), info.category);
+        EXPECT_EQ(stringValueAfter(json, at, "Name"), info.name);
+        EXPECT_EQ(stringValueAfter(json, at, "SDKVersion"), info.sdkVersion);
+    }
 }

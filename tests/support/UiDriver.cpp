@@ -1,10 +1,20 @@
 #include "UiDriver.h"
 
+// The framework's own step of its message loop (its dispatch loop without modal loops). It is not
+// public API: JUCE 7.0.6 moved it into juce::detail.
+#if JUCE_VERSION >= 0x070006
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
+namespace messageLoop = juce::detail;
+#else
 namespace juce
 {
-// The framework's own step of its message loop (its dispatch loop without modal loops).
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
+}
+namespace messageLoop = juce;
+#endif
 
 namespace vesk::test
 {
@@ -27,7 +37,7 @@ void pumpMessages(int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
     while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
+        if (!messageLoop::dispatchNextMessageOnSystemQueue(true))
             juce::Thread::sleep(1);
 }
 } // namespace vesk::test

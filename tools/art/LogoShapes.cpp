@@ -58,7 +58,13 @@ void addThorn(juce::Path& path, juce::Point<float> a, juce::Point<float> b, juce
 
 juce::Path lettering(juce::Rectangle<float> box, const Bulge& bulge)
 {
+#if JUCE_MAJOR_VERSION >= 8
+    // The metrics JUCE 7 uses, as the committed logo was drawn with them.
+    juce::Font font(juce::FontOptions(juce::Font::getDefaultSansSerifFontName(), 200.0f, juce::Font::bold)
+                        .withMetricsKind(juce::TypefaceMetricsKind::legacy));
+#else
     juce::Font font(juce::Font::getDefaultSansSerifFontName(), 200.0f, juce::Font::bold);
+#endif
     font.setExtraKerningFactor(0.06f);
 
     juce::GlyphArrangement glyphs;
