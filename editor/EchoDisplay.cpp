@@ -104,11 +104,11 @@ EchoDisplay::Spike EchoDisplay::spikeFor(int n, const Scene& scene, const EchoAn
     const float a = static_cast<float>(echo.clock) - echo.onsetTime - nf * scene.delaySeconds;
     k.shown = true;
     k.sc = EchoAnimation::echoScale(nf);
-    // The flare's brightness in the steps the colours can show (a 255th of it moves no channel by
-    // more than a level): a spike decaying below that stops repainting.
+    // The flare's brightness in steps of a 128th, which move no colour channel by more than two
+    // levels: a spike decaying slower than that stops repainting.
     const float o = a < 0.0f ? 0.25f : std::exp(-3.0f * a) * 0.65f + 0.35f;
-    k.look = juce::roundToInt(o * 255.0f);
-    k.o = static_cast<float>(k.look) / 255.0f;
+    k.look = juce::roundToInt(o * 128.0f);
+    k.o = static_cast<float>(k.look) / 128.0f;
     k.side = (!scene.pingPong || n == 0) ? 0.0f : (n % 2 == 1 ? -1.0f : 1.0f);
     k.c = s.getHeight() * 0.62f * m * k.sc;
     k.e = juce::jmax(30.0f * k.sc, 2.0f);

@@ -11,6 +11,10 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define VESK_BACKDROP_AVX2 1
+#endif
 
 namespace vesk::gui
 {
@@ -77,6 +81,49 @@ void compositeRow(const juce::uint32* stone, const juce::uint32* veins, juce::ui
         out[x] = result;
     }
 }
+
+#if VESK_BACKDROP_AVX2
+// The same arithmetic on eight pixels at a time, for processors that have it (a glow step
+// composites the whole window).
+__attribute__((target("avx2"))) inline __m256i scaled8(__m256i channels, __m256i factor)
+{
+    return _mm256_srli_epi16(_mm256_mullo_epi16(channels, factor), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i over8(__m256i top, __m256i below)
+{
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(top, 0xff), 0xff);
+    return _mm256_add_epi16(top, scaled8(below, _mm256_sub_epi16(_mm256_set1_epi16(256), alpha)));
+}
+
+__attribute__((target("avx2"))) void compositeRowAvx2(const juce::uint32* stone, const juce::uint32* veins,
+                                                      juce::uint32* out, int width, juce::uint32 keepStone,
+                                                      juce::uint32 veinsWeight,
+                                                      juce::uint32 keepShade) noexcept
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i kStone = _mm256_set1_epi16(static_cast<short>(keepStone));
+    const __m256i wVeins = _mm256_set1_epi16(static_cast<short>(veinsWeight));
+    const __m256i kShade = _mm256_set1_epi16(static_cast<short>(keepShade));
+    int x = 0;
+    for (; x + 8 <= width; x += 8)
+    {
+        const __m256i st = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stone + x));
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(veins + x));
+        __m256i lo = over8(scaled8(_mm256_unpacklo_epi8(v, zero), wVeins),
+                           scaled8(_mm256_unpacklo_epi8(st, zero), kStone));
+        __m256i hi = over8(scaled8(_mm256_unpackhi_epi8(v, zero), wVeins),
+                           scaled8(_mm256_unpackhi_epi8(st, zero), kStone));
+        if (keepShade < 256)
+        {
+            lo = scaled8(lo, kShade);
+            hi = scaled8(hi, kShade);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+    }
+    compositeRow(stone + x, veins + x, out + x, width - x, keepStone, veinsWeight, keepShade);
+}
+#endif
 
 // The decorations over a run of a row.
 void blendOrnaments(const juce::uint32* ornaments, juce::uint32* out, int count) noexcept
@@ -228,6 +275,9 @@ void EditorBackdrop::composite()
     const float scale = layerScale;
     const int coveredFrom = static_cast<int>(std::ceil(coveredTop * scale));
     const int coveredTo = static_cast<int>(std::floor(coveredBottom * scale));
+#if VESK_BACKDROP_AVX2
+    static const bool withAvx2 = __builtin_cpu_supports("avx2");
+#endif
     auto span = spans.begin();
     for (int y = 0; y < height; ++y)
     {
@@ -238,8 +288,15 @@ void EditorBackdrop::composite()
             continue;
         }
         const auto offset = static_cast<size_t>(y) * static_cast<size_t>(width);
-        compositeRow(stone.data() + offset, veins.data() + offset, row.data(), width, keepStone, veinsWeight,
-                     256u - shade[static_cast<size_t>(y)]);
+        const juce::uint32 keepShade = 256u - shade[static_cast<size_t>(y)];
+#if VESK_BACKDROP_AVX2
+        if (withAvx2)
+            compositeRowAvx2(stone.data() + offset, veins.data() + offset, row.data(), width, keepStone,
+                             veinsWeight, keepShade);
+        else
+#endif
+            compositeRow(stone.data() + offset, veins.data() + offset, row.data(), width, keepStone,
+                         veinsWeight, keepShade);
         for (; span != spans.end() && span->y == y; ++span)
             blendOrnaments(ornaments.data() + span->offset, row.data() + span->x, span->length);
 

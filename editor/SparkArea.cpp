@@ -1,6 +1,8 @@
 #include "editor/SparkArea.h"
 
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 namespace vesk::gui
 {
@@ -67,6 +69,37 @@ const std::vector<juce::Rectangle<float>>& SparkArea::update(const std::vector<E
                                static_cast<float>(column - start) * cellSize,
                                static_cast<float>(end - row) * cellSize});
         }
+    mergeIntoFewPieces();
     return changed;
+}
+
+void SparkArea::mergeIntoFewPieces()
+{
+    // Each piece costs the window a copy to the screen and the renderer a pass over its clip:
+    // pieces that would waste little area as one are joined, and the list never grows beyond a
+    // handful, joining the pair that wastes least.
+    auto area = [](const juce::Rectangle<float>& r) { return r.getWidth() * r.getHeight(); };
+    while (changed.size() > 1)
+    {
+        size_t bestA = 0, bestB = 1;
+        float bestWaste = std::numeric_limits<float>::max();
+        for (size_t a = 0; a < changed.size(); ++a)
+            for (size_t b = a + 1; b < changed.size(); ++b)
+            {
+                const float waste =
+                    area(changed[a].getUnion(changed[b])) - area(changed[a]) - area(changed[b]);
+                if (waste < bestWaste)
+                {
+                    bestWaste = waste;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        const float joined = area(changed[bestA]) + area(changed[bestB]);
+        if (changed.size() <= maxPieces && bestWaste > 0.25f * joined)
+            break;
+        changed[bestA] = changed[bestA].getUnion(changed[bestB]);
+        changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
 }
 } // namespace vesk::gui

@@ -15,6 +15,7 @@ class SparkArea
 {
 public:
     static constexpr float cellSize = 16.0f; // design units
+    static constexpr size_t maxPieces = 6;
 
     explicit SparkArea(juce::Rectangle<float> band);
 
@@ -23,6 +24,7 @@ public:
     const std::vector<juce::Rectangle<float>>& update(const std::vector<EchoParticle>& sparks);
 
 private:
+    void mergeIntoFewPieces();
     size_t index(int column, int row) const { return static_cast<size_t>(row * columns + column); }
 
     juce::Point<float> origin;

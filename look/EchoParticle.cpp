@@ -26,15 +26,17 @@ void drawEchoParticles(juce::Graphics& g, const std::vector<EchoParticle>& parti
 {
     for (const auto& p : particles)
     {
-        const float t = remainingFraction(p);
-        const float a = particleStrength(p);
-
         // Clipped to the spark: the renderer sizes its work for each fill by the clip's extent.
         const float r = 4.0f * p.size + 1.0f;
-        const juce::Graphics::ScopedSaveState save(g);
-        if (!g.reduceClipRegion(
-                juce::Rectangle<float>(p.x - r, p.y - r, 2.0f * r, 2.0f * r).getSmallestIntegerContainer()))
+        const auto bounds =
+            juce::Rectangle<float>(p.x - r, p.y - r, 2.0f * r, 2.0f * r).getSmallestIntegerContainer();
+        if (!g.clipRegionIntersects(bounds))
             continue;
+        const juce::Graphics::ScopedSaveState save(g);
+        g.reduceClipRegion(bounds);
+
+        const float t = remainingFraction(p);
+        const float a = particleStrength(p);
 
         g.setGradientFill(juce::ColourGradient(heatColour(t * 0.45f + 0.55f).withAlpha(0.5f * a), p.x, p.y,
                                                juce::Colours::transparentBlack, p.x + 4.0f * p.size, p.y,

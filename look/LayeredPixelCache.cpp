@@ -74,12 +74,17 @@ void LayeredPixelCache::renderLayers()
                 picture.getBounds()));
         return device;
     };
+    // One piece at a time: the renderer clips each drawing against a region of many pieces by
+    // cutting away everything outside them, which costs far more than the pieces themselves.
     auto render = [&](juce::Image& image, const juce::RectangleList<int>& device, const Layer& layer)
     {
-        juce::Graphics ig(image);
-        ig.reduceClipRegion(device);
-        ig.addTransform(toImage);
-        layer(ig);
+        for (const auto& area : device)
+        {
+            juce::Graphics ig(image);
+            ig.reduceClipRegion(area);
+            ig.addTransform(toImage);
+            layer(ig);
+        }
     };
 
     if (!baseInvalid.isEmpty())
