@@ -156,3 +156,16 @@ TEST_F(RenderTool, RefusesBadRequestsWithExitCode2AndLeavesNoFileBehind)
     }
     EXPECT_EQ(readAudio(file("in.wav")).samples.getNumSamples(), 4000) << "the input is untouched";
 }
+
+TEST_F(RenderTool, TakesFileNamesInAnyScript)
+{
+    // Accented and non-Latin names are common in users' music folders; on Windows they reach the
+    // program only through the wide command line.
+    const auto in = dir.getChildFile(juce::String::fromUTF8(u8"Gitarre \u00fcben.wav"));
+    const auto out = dir.getChildFile(juce::String::fromUTF8(u8"\u30c6\u30fc\u30d7 \u00e9cho.wav"));
+    writeWav(in, phrase(2, 4000), 48000.0);
+
+    const auto run = runRender({in.getFullPathName(), out.getFullPathName(), "--tail", "0.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(readAudio(out).samples.getNumSamples(), 4000 + 24000);
+}
