@@ -3,6 +3,7 @@
 #   cmake -DVALIDATOR=path -DBUNDLE=path -DLOG=file [-DEXTENDED=ON] [-DEMULATOR="wine-run|arg|..."]
 #         -P Validate.cmake
 # EMULATOR runs a validator of another platform (Windows: Wine); its words are separated by |.
+file(REMOVE "${LOG}") # no report from an earlier run stands for this one
 if(NOT EXISTS "${VALIDATOR}")
     message("vst3-validator skipped: no validator at ${VALIDATOR} (configure with -DVESK_VST3_VALIDATOR=PATH)")
     return()
