@@ -8,4 +8,4 @@ build=${1:-$root/build-ci}
 
 rm -rf "$build"
 VESK_BUILD_DIR="$build" "$root/tools/test.sh"
-"$root/tools/ci/validator-results.sh" "$build"
+"$root/tools/ci/validator-results.sh" "$build" Linux

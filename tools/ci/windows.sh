@@ -10,4 +10,4 @@ build=${1:-$root/build-windows-ci}
 
 rm -rf "$build"
 VESK_BUILD_DIR="$build" "$root/tools/test-windows.sh"
-"$root/tools/ci/validator-results.sh" "$build"
+"$root/tools/ci/validator-results.sh" "$build" Windows
