@@ -61,7 +61,14 @@ settings_dir="$appdata/Morv/Vesk"
 properties="$appdata/VESK/VESK.settings"
 rm -rf "$appdata/Morv" "$appdata/VESK"
 
-# Starts the program, waits for its window and prints the window's size as WIDTHxHEIGHT.
+# The size of the window, as WIDTHxHEIGHT.
+size_of() {
+    local geometry
+    geometry=$(xwininfo -id "$1")
+    echo "$(sed -n 's/^ *Width: //p' <<<"$geometry")x$(sed -n 's/^ *Height: //p' <<<"$geometry")"
+}
+
+# Starts the program and waits for its window ($window) to be on screen; $size is its size then.
 start() {
     wine "$program" >"$out/standalone-$1.log" 2>&1 &
     vesk=$!
@@ -69,10 +76,7 @@ start() {
         # The first window on screen with the title VESK (Wine makes some hidden ones as well).
         window=$(xdotool search --onlyvisible --name '^VESK$' 2>/dev/null | head -n 1 || true)
         if [ -n "$window" ]; then
-            local geometry
-            geometry=$(xwininfo -id "$window")
-            width=$(sed -n 's/^ *Width: //p' <<<"$geometry")
-            height=$(sed -n 's/^ *Height: //p' <<<"$geometry")
+            size=$(size_of "$window")
             return 0
         fi
         kill -0 "$vesk" 2>/dev/null || fail "the program ended before its window appeared (see $out/standalone-$1.log)"
@@ -81,7 +85,8 @@ start() {
     fail "no window named VESK within 60 s"
 }
 
-# Closes the window as its user does (its close box) and waits for the program to end.
+# Closes the window as its user does (close box, Alt+F4: the window's close command) and waits
+# for the program to end.
 quit() {
     wine "$close_window" VESK || fail "could not close the window"
     for _ in $(seq 1 300); do
@@ -97,18 +102,21 @@ quit() {
     fail "the program did not quit within 30 s of closing its window"
 }
 
+# The window's size when it appeared and a second later (when it has painted) must both be the
+# editor's at this scale, plus the frame.
 expect_size() {
-    local scale=$1
-    local w h
-    w=$(awk -v s="$scale" -v f="$frame_width" 'BEGIN { printf "%d", 960 * s + f }')
-    h=$(awk -v s="$scale" -v f="$frame_height" 'BEGIN { printf "%d", 640 * s + f }')
-    echo "window at scale $scale: ${width}x${height} (expected ${w}x${h})"
-    [ "$width" = "$w" ] && [ "$height" = "$h" ] || fail "the window is ${width}x${height}, not ${w}x${h}"
+    local expected
+    expected=$(awk -v s="$1" -v fw="$frame_width" -v fh="$frame_height" \
+        'BEGIN { printf "%dx%d", 960 * s + fw, 640 * s + fh }')
+    sleep 1
+    local settled
+    settled=$(size_of "$window")
+    echo "window at scale $1: $size, then $settled (expected $expected)"
+    [ "$size" = "$expected" ] && [ "$settled" = "$expected" ] || fail "the window is not $expected"
 }
 
 # 1. First start: defaults.
 start defaults
-sleep 1 # let the first paint land before the picture
 expect_size 1
 [ -d "$settings_dir" ] || fail "no settings folder at $settings_dir"
 echo "settings folder: $appdata_windows\\Morv\\Vesk"
