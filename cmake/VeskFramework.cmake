@@ -11,7 +11,8 @@
 # refers to the GUI modules. Everything is compiled into sections of their own and the linker
 # drops what nothing reaches: a program that links vesk_juce_audio without vesk_juce_gui (the
 # engine's tests, the renderer) carries no GUI code. Where the linker cannot do that, the GUI
-# modules are linked along (VESK_LINKER_DROPS_UNUSED_CODE).
+# modules are linked along (VESK_LINKER_DROPS_UNUSED_CODE): MinGW's linker resolves every
+# reference before it drops sections, so there an unused GUI call still needs its definition.
 #
 # All of them, and every target of ours, share one configuration: vesk_framework_config.
 
@@ -27,8 +28,9 @@ endforeach()
 list(JOIN VESK_JUCE_VERSION "." VESK_JUCE_VERSION)
 message(STATUS "VESK: building against JUCE ${VESK_JUCE_VERSION} (${JUCE_MODULES_DIR})")
 
-# Sanitizer instrumentation (the fuzz build) refers to everything it instruments.
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC AND NOT VESK_FUZZ)
+# Sanitizer instrumentation (the fuzz build) refers to everything it instruments; MinGW's linker
+# resolves every reference before it drops a section.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC AND NOT MINGW AND NOT VESK_FUZZ)
     set(VESK_LINKER_DROPS_UNUSED_CODE ON)
 else()
     set(VESK_LINKER_DROPS_UNUSED_CODE OFF)
@@ -42,13 +44,15 @@ set(vesk_juce_modules
     juce_audio_devices juce_audio_utils)
 
 # How every build of the JUCE modules here is configured: no web, no compressed audio formats
-# (Debian's JUCE links neither FLAC nor Vorbis), no splash screen, no usage reports.
+# (Debian's JUCE links neither FLAC nor Vorbis; the Windows media codecs likewise stay out), no
+# splash screen, no usage reports.
 set(VESK_JUCE_CONFIG
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_USE_WINDOWS_MEDIA_FORMAT=0
     JUCE_REPORT_APP_USAGE=0
     $<$<BOOL:${VESK_LOG_ASSERTIONS}>:JUCE_LOG_ASSERTIONS=1>)
 # JUCE 8 has no splash screen, and says so at compile time when told not to show it.
@@ -134,14 +138,18 @@ if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 endif()
 vesk_add_framework_library(vesk_juce_gui MODULES juce_gui_basics juce_gui_extra DEPENDS vesk_juce_graphics)
 
-# The audio processor headers instantiate the graphics module's colour constants.
-set(audio_depends vesk_juce_graphics)
+# Without the linker's help the GUI modules come along wherever the framework's core goes: the
+# audio processors refer to them, and on Windows the core's message loop itself calls into
+# juce_gui_extra (ActiveX). The static libraries then depend on each other in a circle, which CMake
+# resolves by repeating them on the link line.
 if(NOT VESK_LINKER_DROPS_UNUSED_CODE)
-    list(APPEND audio_depends vesk_juce_gui)
+    target_link_libraries(vesk_juce_base PUBLIC vesk_juce_gui)
 endif()
+
+# The audio processor headers instantiate the graphics module's colour constants.
 vesk_add_framework_library(vesk_juce_audio
     MODULES juce_audio_basics juce_audio_formats juce_audio_processors_headless juce_audio_processors juce_dsp
-    DEPENDS ${audio_depends})
+    DEPENDS vesk_juce_graphics)
 
 vesk_add_framework_library(vesk_juce_devices MODULES juce_audio_devices juce_audio_utils
     DEPENDS vesk_juce_audio vesk_juce_gui)

@@ -1,11 +1,15 @@
 # How our own targets are made: warnings on, the one framework configuration, and the project
 # root as the include root ("engine/DelayProcessor.h").
 
-set(VESK_WARNING_FLAGS
-    -Wall -Wextra -Wpedantic -Wshadow -Wsign-compare -Wsign-conversion -Wfloat-conversion
-    -Wunreachable-code -Wcast-align -Wswitch-enum -Wredundant-decls -Wnon-virtual-dtor
-    -Woverloaded-virtual -Wreorder -Wzero-as-null-pointer-constant
-    -Wno-implicit-fallthrough -Wno-maybe-uninitialized -Wno-ignored-qualifiers)
+# The warning flags are GCC's (Clang takes them too); another compiler (MSVC) keeps its defaults.
+set(VESK_WARNING_FLAGS)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC)
+    set(VESK_WARNING_FLAGS
+        -Wall -Wextra -Wpedantic -Wshadow -Wsign-compare -Wsign-conversion -Wfloat-conversion
+        -Wunreachable-code -Wcast-align -Wswitch-enum -Wredundant-decls -Wnon-virtual-dtor
+        -Woverloaded-virtual -Wreorder -Wzero-as-null-pointer-constant
+        -Wno-implicit-fallthrough -Wno-maybe-uninitialized -Wno-ignored-qualifiers)
+endif()
 
 # The settings every target of ours compiles with.
 function(vesk_configure_target target)

@@ -2,10 +2,10 @@
 
 #include "settings/DataDirectory.h"
 #include "settings/DecimalNumber.h"
+#include "settings/NativePath.h"
 #include "settings/StrictXml.h"
 
 #include <cmath>
-#include <filesystem>
 
 namespace vesk::settings
 {
@@ -31,7 +31,7 @@ void MachineSettings::load()
     // block the host nor fill its memory.
     const auto file = getSettingsFile();
     std::error_code error;
-    const auto status = std::filesystem::status(file.getFullPathName().toStdString(), error);
+    const auto status = std::filesystem::status(nativePath(file), error);
     if (error || !std::filesystem::is_regular_file(status))
         return;
 

@@ -1,6 +1,7 @@
-// The built VESK.so as a host's module loader meets it: opened by hand, entry points called by
-// name, factory and class table read through the VST3 interfaces. Nothing of JUCE is linked here,
-// so only what the module itself exports is seen.
+// The built VST3 module as a host's module loader meets it: opened by hand (VESK.so with dlopen on
+// Linux, VESK.vst3 with LoadLibrary on Windows), entry points called by name, factory and class
+// table read through the VST3 interfaces. Nothing of JUCE is linked here, so only what the module
+// itself exports is seen.
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -10,13 +11,19 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace
 {
@@ -24,13 +31,68 @@ using Steinberg::IPluginFactory;
 
 using ModuleEntryFunction = bool (*)(void*);
 using ModuleExitFunction = bool (*)();
+using DllEntryFunction = bool (*)();
 using GetFactoryFunction = IPluginFactory* (*)();
+
+// The platform's loader, as a host uses it.
+#if defined(_WIN32)
+void* openModule()
+{
+    return LoadLibraryA(VESK_VST3_MODULE);
+}
+void* findSymbol(void* module, const char* name)
+{
+    // Through void (*)(), the one function type every other converts to without a warning.
+    return reinterpret_cast<void*>(
+        reinterpret_cast<void (*)()>(GetProcAddress(static_cast<HMODULE>(module), name)));
+}
+void closeModule(void* module)
+{
+    FreeLibrary(static_cast<HMODULE>(module));
+}
+bool isStillLoaded()
+{
+    return GetModuleHandleA(VESK_VST3_MODULE) != nullptr;
+}
+std::string loaderError()
+{
+    return "LoadLibrary failed with error " + std::to_string(GetLastError());
+}
+#else
+void* openModule()
+{
+    return dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
+}
+void* findSymbol(void* module, const char* name)
+{
+    return dlsym(module, name);
+}
+void closeModule(void* module)
+{
+    dlclose(module);
+}
+bool isStillLoaded()
+{
+    return dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+}
+std::string loaderError()
+{
+    const char* error = dlerror();
+    return error != nullptr ? error : "";
+}
+#endif
+
+template <typename Function> Function findFunction(void* module, const char* name)
+{
+    return reinterpret_cast<Function>(findSymbol(module, name));
+}
 
 constexpr std::uint32_t manufacturerCode = 0x4D6F7276; // 'Morv'
 constexpr std::uint32_t pluginCode = 0x5665736B;       // 'Vesk'
 
 using ClassId = std::array<unsigned char, 16>;
 
+#if !defined(_WIN32)
 // The SDK's inline-UID rule off Windows: each word with its most significant byte first.
 ClassId classIdFromWords(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4)
 {
@@ -41,6 +103,7 @@ ClassId classIdFromWords(std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, s
             id[w * 4 + b] = static_cast<unsigned char>(words[w] >> (24 - 8 * b));
     return id;
 }
+#endif
 
 ClassId classIdOf(const Steinberg::TUID cid)
 {
@@ -73,6 +136,20 @@ std::string stringValueAfter(const std::string& json, size_t from, const std::st
     return json.substr(begin, json.find('"', begin) - begin);
 }
 
+#if defined(_WIN32)
+std::string hex(const ClassId& id)
+{
+    std::string text;
+    char byte[4];
+    for (const auto b : id)
+    {
+        std::snprintf(byte, sizeof byte, text.empty() ? "%02X" : " %02X", b);
+        text += byte;
+    }
+    return text;
+}
+#endif
+
 std::u16string utf16(const Steinberg::char16* text)
 {
     std::u16string s;
@@ -91,6 +168,10 @@ struct ExpectedClass
     const char* category;
     std::uint32_t secondWord;
     const char* subCategories;
+    // On Windows the SDK lays the IDs out COM-compatibly: the first word least significant byte
+    // first, the second as its upper then its lower half, each least significant byte first, and
+    // the two codes as they read.
+    const char* windowsBytes;
 };
 
 constexpr int juceVersion = (JUCE_MAJOR_VERSION << 16) + (JUCE_MINOR_VERSION << 8) + JUCE_BUILDNUMBER;
@@ -100,9 +181,12 @@ constexpr int juceVersion = (JUCE_MAJOR_VERSION << 16) + (JUCE_MINOR_VERSION << 
 // controller; from 8.0.9 only when the plug-in defines JUCE_VST3_COMPATIBLE_CLASSES, and then first.
 std::vector<ExpectedClass> wrapperClasses()
 {
-    std::vector<ExpectedClass> classes{{kVstAudioEffectClass, 0x9182FAEB, "Fx|Delay"},
-                                       {kVstComponentControllerClass, 0x1234ABCD, "Fx|Delay"}};
-    const ExpectedClass compatibility{"Plugin Compatibility Class", 0xC0DEF00D, ""};
+    std::vector<ExpectedClass> classes{
+        {kVstAudioEffectClass, 0x9182FAEB, "Fx|Delay", "01 EF CD AB 82 91 EB FA 4D 6F 72 76 56 65 73 6B"},
+        {kVstComponentControllerClass, 0x1234ABCD, "Fx|Delay",
+         "01 EF CD AB 34 12 CD AB 4D 6F 72 76 56 65 73 6B"}};
+    const ExpectedClass compatibility{"Plugin Compatibility Class", 0xC0DEF00D, "",
+                                      "01 EF CD AB DE C0 0D F0 4D 6F 72 76 56 65 73 6B"};
     if (juceVersion >= 0x080009)
     {
         if (VESK_VST3_COMPATIBLE_CLASSES)
@@ -115,20 +199,42 @@ std::vector<ExpectedClass> wrapperClasses()
 
 const std::vector<ExpectedClass> expectedClasses = wrapperClasses();
 
+// The module's entry and exit: ModuleEntry(handle)/ModuleExit() on Linux, InitDll()/ExitDll() on
+// Windows.
+#if defined(_WIN32)
+constexpr const char* exitName = "ExitDll";
+#else
+constexpr const char* exitName = "ModuleExit";
+#endif
+
+bool enterModule(void* module)
+{
+#if defined(_WIN32)
+    const auto entry = findFunction<DllEntryFunction>(module, "InitDll");
+    return entry != nullptr && entry();
+#else
+    const auto entry = findFunction<ModuleEntryFunction>(module, "ModuleEntry");
+    return entry != nullptr && entry(module);
+#endif
+}
+
+bool exitModule(void* module)
+{
+    const auto exit = findFunction<ModuleExitFunction>(module, exitName);
+    return exit != nullptr && exit();
+}
+
 class Vst3Module : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        handle = dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << dlerror();
-        moduleEntry = reinterpret_cast<ModuleEntryFunction>(dlsym(handle, "ModuleEntry"));
-        moduleExit = reinterpret_cast<ModuleExitFunction>(dlsym(handle, "ModuleExit"));
-        getFactory = reinterpret_cast<GetFactoryFunction>(dlsym(handle, "GetPluginFactory"));
-        ASSERT_NE(moduleEntry, nullptr);
-        ASSERT_NE(moduleExit, nullptr);
+        handle = openModule();
+        ASSERT_NE(handle, nullptr) << loaderError();
+        getFactory = findFunction<GetFactoryFunction>(handle, "GetPluginFactory");
+        ASSERT_NE(findSymbol(handle, exitName), nullptr);
         ASSERT_NE(getFactory, nullptr);
-        ASSERT_TRUE(moduleEntry(handle));
+        ASSERT_TRUE(enterModule(handle));
         entered = true;
     }
 
@@ -136,16 +242,14 @@ protected:
     {
         if (entered)
         {
-            EXPECT_TRUE(moduleExit());
+            EXPECT_TRUE(exitModule(handle));
         }
         if (handle != nullptr)
-            dlclose(handle);
+            closeModule(handle);
     }
 
     void* handle = nullptr;
     bool entered = false;
-    ModuleEntryFunction moduleEntry = nullptr;
-    ModuleExitFunction moduleExit = nullptr;
     GetFactoryFunction getFactory = nullptr;
 };
 
@@ -165,6 +269,17 @@ struct FactoryReference
 };
 } // namespace
 
+#if defined(_WIN32)
+TEST_F(Vst3Module, ExportsTheWindowsEntryPointsOnly)
+{
+    // InitDll / ExitDll are the Windows pair, called by the host around its use of the module
+    // (both already answered true in SetUp and answer true again); the other platforms' are absent.
+    EXPECT_TRUE(findFunction<DllEntryFunction>(handle, "InitDll")());
+    EXPECT_TRUE(findFunction<DllEntryFunction>(handle, "ExitDll")());
+    for (const char* name : {"ModuleEntry", "ModuleExit", "bundleEntry", "bundleExit"})
+        EXPECT_EQ(findSymbol(handle, name), nullptr) << name;
+}
+#else
 TEST_F(Vst3Module, ExportsTheLinuxEntryPointsOnly)
 {
     // ModuleEntry / ModuleExit are the Linux pair; the Windows pair must not be there.
@@ -172,19 +287,17 @@ TEST_F(Vst3Module, ExportsTheLinuxEntryPointsOnly)
     EXPECT_EQ(dlsym(handle, "ExitDll"), nullptr);
     EXPECT_EQ(dlsym(handle, "bundleEntry"), nullptr);
 }
+#endif
 
 TEST(Vst3ModuleLifetime, UnloadsWhenTheHostClosesIt)
 {
-    // A module that stays mapped after dlclose cannot be replaced without restarting the host.
-    void* handle = dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle, "ModuleEntry"));
-    auto exit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit"));
-    ASSERT_TRUE(entry != nullptr && exit != nullptr);
-    EXPECT_TRUE(entry(handle));
-    EXPECT_TRUE(exit());
-    dlclose(handle);
-    EXPECT_EQ(dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr);
+    // A module that stays mapped after it is closed cannot be replaced without restarting the host.
+    void* handle = openModule();
+    ASSERT_NE(handle, nullptr) << loaderError();
+    EXPECT_TRUE(enterModule(handle));
+    EXPECT_TRUE(exitModule(handle));
+    closeModule(handle);
+    EXPECT_FALSE(isStillLoaded());
 }
 
 TEST_F(Vst3Module, FactoryNamesTheVendorWithUnicodeStringsAndNoContacts)
@@ -219,10 +332,18 @@ TEST_F(Vst3Module, ClassTableHoldsTheWrapperClassesWithTheirIds)
         const auto& expected = expectedClasses[i];
         SCOPED_TRACE(expected.category);
         const auto index = static_cast<Steinberg::int32>(i);
+#if defined(_WIN32)
+        // The SDK's own rule, as the wrapper applies it on this platform, gives the COM layout.
+        const Steinberg::TUID sdkId =
+            INLINE_UID(0xABCDEF01, expected.secondWord, manufacturerCode, pluginCode);
+        const auto id = classIdOf(sdkId);
+        EXPECT_EQ(hex(id), expected.windowsBytes);
+#else
         const auto id = classIdFromWords(0xABCDEF01, expected.secondWord, manufacturerCode, pluginCode);
         const Steinberg::TUID sdkId =
             INLINE_UID(0xABCDEF01, expected.secondWord, manufacturerCode, pluginCode);
         EXPECT_EQ(classIdOf(sdkId), id); // this platform's rule is the one computed above
+#endif
 
         Steinberg::PClassInfo info;
         ASSERT_EQ(factory->getClassInfo(index, &info), Steinberg::kResultOk);

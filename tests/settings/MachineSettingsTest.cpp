@@ -1,13 +1,22 @@
 // The machine settings file: where it lives, how it is read, and what is written.
 #include "settings/MachineSettings.h"
+#include "EnvironmentVariable.h"
 #include "settings/DataDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#if JUCE_WINDOWS
+#include <windows.h>
+
+#include <shlobj.h>
+#else
 #include <sys/stat.h>
+#endif
 
 using namespace vesk::settings;
+using vesk::test::getEnvironmentVariable;
+using vesk::test::setEnvironmentVariable;
 
 namespace
 {
@@ -17,18 +26,18 @@ class SettingsFile : public testing::Test
 protected:
     void SetUp() override
     {
-        previous = std::getenv("VESK_DATA_DIR");
+        previous = getEnvironmentVariable("VESK_DATA_DIR");
         folder = juce::File::createTempFile("vesk-settings");
         useFolder(folder);
     }
     void TearDown() override
     {
-        setenv("VESK_DATA_DIR", previous.toRawUTF8(), 1);
+        setEnvironmentVariable("VESK_DATA_DIR", previous);
         folder.deleteRecursively();
     }
     static void useFolder(const juce::File& f)
     {
-        setenv("VESK_DATA_DIR", f.getFullPathName().toRawUTF8(), 1);
+        setEnvironmentVariable("VESK_DATA_DIR", f.getFullPathName());
     }
 
     juce::File settingsFile() const { return folder.getChildFile("settings.xml"); }
@@ -160,21 +169,63 @@ TEST_F(SettingsFile, DataDirectoryVariableIsTheOnlyPlaceUsed)
     other.deleteRecursively();
 }
 
+TEST_F(SettingsFile, DataDirectoryVariableTakesAnyFolderName)
+{
+    // Accents and other scripts in a folder name are common in user names; on Windows they only
+    // survive the wide-character calls.
+    const auto base = juce::File::createTempFile("vesk-names");
+    for (const auto* name : {u8"with spaces", u8"R\u00e9glages \u00fcbung", u8"\u8a2d\u5b9a"})
+    {
+        const auto target = base.getChildFile(juce::String::fromUTF8(name));
+        useFolder(target);
+        auto p = loaded();
+        p.uiScale = 1.25f;
+        p.save();
+        EXPECT_TRUE(target.getChildFile("settings.xml").existsAsFile()) << name;
+        EXPECT_FLOAT_EQ(loaded().uiScale, 1.25f) << name;
+    }
+    base.deleteRecursively();
+}
+
+#if JUCE_WINDOWS
+TEST_F(SettingsFile, WithoutTheVariableTheRoamingApplicationDataFolderIsUsed)
+{
+    // The shell's roaming application-data folder, asked for here through the newer known-folder
+    // call: a wrong folder (the local or the common one) in the settings code shows.
+    PWSTR path = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &path), S_OK);
+    const juce::File roaming{juce::String(path)};
+    CoTaskMemFree(path);
+
+    // This is the user's real folder: what the test creates there, it removes again.
+    const auto company = roaming.getChildFile("Morv");
+    const auto expected = company.getChildFile("Vesk");
+    const auto created = !company.exists() ? company : !expected.exists() ? expected : juce::File();
+    setEnvironmentVariable("VESK_DATA_DIR", "");
+
+    EXPECT_EQ(getDataDirectory().getFullPathName(), expected.getFullPathName());
+    EXPECT_TRUE(expected.isDirectory());
+
+    if (created != juce::File())
+        created.deleteRecursively();
+}
+#else
 TEST_F(SettingsFile, WithoutTheVariableTheUsersApplicationDataFolderIsUsed)
 {
     // On Linux that is the framework's per-user config folder, ~/.config.
     const auto home = juce::File::createTempFile("vesk-home");
     home.createDirectory();
-    const juce::String oldHome = std::getenv("HOME");
-    setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-    setenv("VESK_DATA_DIR", "", 1);
+    const auto oldHome = getEnvironmentVariable("HOME");
+    setEnvironmentVariable("HOME", home.getFullPathName());
+    setEnvironmentVariable("VESK_DATA_DIR", "");
 
     EXPECT_EQ(getDataDirectory().getFullPathName(), home.getChildFile(".config/Morv/Vesk").getFullPathName());
     EXPECT_TRUE(home.getChildFile(".config/Morv/Vesk").isDirectory());
 
-    setenv("HOME", oldHome.toRawUTF8(), 1);
+    setEnvironmentVariable("HOME", oldHome);
     home.deleteRecursively();
 }
+#endif
 
 TEST_F(SettingsFile, AnUnwritableFolderFailsSilentlyAndKeepsTheValuesInMemory)
 {
@@ -206,13 +257,15 @@ TEST_F(SettingsFile, DamagedTextOrSomethingThatIsNotASmallFileGivesTheDefaultsAt
         EXPECT_TRUE(p.showTooltips) << what;
     }
 
-    // A link to an endless device, a pipe nobody writes to, a folder: nothing is read.
+    // A link to an endless device, a pipe nobody writes to (POSIX), a folder: nothing is read.
+#if !JUCE_WINDOWS
     settingsFile().deleteFile();
     ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(settingsFile(), true));
     EXPECT_FLOAT_EQ(loaded().uiScale, 1.0f) << "a link to /dev/zero";
     settingsFile().deleteFile();
     ASSERT_EQ(mkfifo(settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_FLOAT_EQ(loaded().uiScale, 1.0f) << "a pipe";
+#endif
     settingsFile().deleteFile();
     ASSERT_TRUE(settingsFile().createDirectory());
     EXPECT_FLOAT_EQ(loaded().uiScale, 1.0f) << "a folder";

@@ -1,8 +1,9 @@
 #include "TestEnvironment.h"
 
+#include "EnvironmentVariable.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
 
 namespace vesk::test
@@ -18,7 +19,7 @@ void TestEnvironment::AssertionsFailTests::logMessage(const juce::String& messag
 TestEnvironment::TestEnvironment() : dataDir(juce::File::createTempFile("vesk-test-data"))
 {
     dataDir.createDirectory();
-    setenv("VESK_DATA_DIR", dataDir.getFullPathName().toRawUTF8(), 1);
+    setEnvironmentVariable("VESK_DATA_DIR", dataDir.getFullPathName());
     juce::Logger::setCurrentLogger(&logger);
 }
 

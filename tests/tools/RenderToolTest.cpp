@@ -8,9 +8,11 @@
 
 #include <csignal>
 #include <limits>
+#include <vector>
+#if !JUCE_WINDOWS
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 using namespace vesk::engine;
 using namespace vesk::test;
@@ -466,6 +468,7 @@ TEST_F(RenderTool, ReadsEveryPcmAndFloatLayoutItNamesAsTheSameSignal)
     }
 }
 
+#if !JUCE_WINDOWS // stopped by a POSIX signal
 TEST_F(RenderTool, AStoppedRenderLeavesNoPartialOutputBehind)
 {
     writeWav(file("in.wav"), phrase(2, 48000), 48000.0);
@@ -497,4 +500,18 @@ TEST_F(RenderTool, AStoppedRenderLeavesNoPartialOutputBehind)
         const auto left = dir.findChildFiles(juce::File::findFiles, false);
         EXPECT_EQ(left.size(), 1) << (left.size() > 1 ? left[1].getFileName() : juce::String());
     }
+}
+#endif
+
+TEST_F(RenderTool, TakesFileNamesInAnyScript)
+{
+    // Accented and non-Latin names are common in users' music folders; on Windows they reach the
+    // program only through the wide command line.
+    const auto in = dir.getChildFile(juce::String::fromUTF8(u8"Gitarre \u00fcben.wav"));
+    const auto out = dir.getChildFile(juce::String::fromUTF8(u8"\u30c6\u30fc\u30d7 \u00e9cho.wav"));
+    writeWav(in, phrase(2, 4000), 48000.0);
+
+    const auto run = runRender({in.getFullPathName(), out.getFullPathName(), "--tail", "0.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(readAudio(out).samples.getNumSamples(), 4000 + 24000);
 }

@@ -3,6 +3,9 @@
 #include "ToolError.h"
 
 #include <juce_core/juce_core.h>
+#if JUCE_WINDOWS
+#include <juce_events/juce_events.h>
+#endif
 
 #include <iostream>
 
@@ -14,10 +17,17 @@ struct CommandLine
 {
     static juce::StringArray arguments(int argc, char* argv[])
     {
+#if JUCE_WINDOWS
+        // Windows hands main() its arguments in the ANSI code page, which cannot hold every file
+        // name; the framework reads the wide command line instead.
+        juce::ignoreUnused(argc, argv);
+        return juce::JUCEApplicationBase::getCommandLineParameterArray();
+#else
         juce::StringArray args;
         for (int i = 1; i < argc; ++i)
             args.add(juce::String::fromUTF8(argv[i]));
         return args;
+#endif
     }
 
     static bool wantsHelp(const juce::StringArray& args)

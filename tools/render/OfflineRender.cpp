@@ -7,6 +7,7 @@
 #include "RemoveOnSignal.h"
 #include "ToolError.h"
 #include "engine/DelayProcessor.h"
+#include "settings/NativePath.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -23,8 +24,7 @@ bool isSameFile(const juce::File& a, const juce::File& b)
     if (a == b)
         return true;
     std::error_code error;
-    return b.exists() && std::filesystem::equivalent(a.getFullPathName().toStdString(),
-                                                     b.getFullPathName().toStdString(), error);
+    return b.exists() && std::filesystem::equivalent(settings::nativePath(a), settings::nativePath(b), error);
 }
 
 // Raises the running peaks by this block's and returns the block's own peak.

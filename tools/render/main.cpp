@@ -8,11 +8,25 @@
 
 #include <cstdio>
 #include <iostream>
+#if JUCE_WINDOWS
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace
 {
 using namespace vesk::tools;
+
+// The progress bar is for a person watching, not for a file or another program.
+bool stderrIsATerminal()
+{
+#if JUCE_WINDOWS
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(fileno(stderr)) != 0;
+#endif
+}
 
 void drawProgress(double fraction)
 {
@@ -67,7 +81,7 @@ int main(int argc, char* argv[])
     try
     {
         const auto options = parseRenderOptions(args);
-        const bool showProgress = isatty(fileno(stderr)) != 0;
+        const bool showProgress = stderrIsATerminal();
         const auto summary = renderFile(options, showProgress ? drawProgress : std::function<void(double)>());
         warnIfClipped(summary, options.bits);
         if (options.json)
