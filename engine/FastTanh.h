@@ -8,7 +8,7 @@ namespace vesk::engine
 // 4 in x², fitted for the smallest relative error on [0, 9] and evaluated in double precision.
 // For every float it is within 1 ulp of tanh (within 8e-8 relative, 5.1e-8 absolute), odd, never
 // above 1 in magnitude; beyond ±9, where tanh is 1 to within half an ulp, the argument is held at
-// ±9. A NaN stays a NaN. tests/engine/FastTanhTest.cpp checks it over the whole float range.
+// ±9. A NaN stays a NaN. tests/engine/ApproximationsTest.cpp checks it over the whole float range.
 struct FastTanh
 {
     static constexpr double limit = 9.0;

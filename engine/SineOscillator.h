@@ -20,7 +20,7 @@ namespace vesk::engine
 // one step (a wrap, a crossed power of two, an increment rounded halfway) it takes one literal step with the
 // library's sine. The sine is then the correctly rounded sine of the phase in all but a few cases
 // in a million and within 1 ulp always; it does not depend on how the samples are asked for
-// (tests/engine/SineOscillatorTest.cpp).
+// (tests/engine/ApproximationsTest.cpp).
 class SineOscillator
 {
 public:
