@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/Lanes.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace vesk::engine
 {
 // The two-channel tape loop: one write head shared by both channels and fractional read heads.
+// Behind the last sample of each channel a copy of its first one follows, so that a read between
+// the two never wraps, and a little room past that for reads four at a time.
 class DelayLine
 {
 public:
@@ -13,15 +17,16 @@ public:
 
     void prepare(double sampleRate)
     {
-        const int length = lengthFor(sampleRate);
-        if (delayBuffer.getNumChannels() != 2 || delayBuffer.getNumSamples() != length)
-            delayBuffer.setSize(2, length);
+        const int newLength = lengthFor(sampleRate);
+        if (delayBuffer.getNumChannels() != 2 || delayBuffer.getNumSamples() != newLength + extra)
+            delayBuffer.setSize(2, newLength + extra);
+        length = newLength;
         if (!delayBuffer.hasBeenCleared())
             delayBuffer.clear();
         writePosition = 0;
     }
 
-    int getLength() const noexcept { return delayBuffer.getNumSamples(); }
+    int getLength() const noexcept { return length; }
 
     // Silence in the whole line, keeping the write position.
     void clear() noexcept { delayBuffer.clear(); }
@@ -30,32 +35,83 @@ public:
     // samples of the line free (see DelayTime.h).
     static constexpr float minDelay = 16.0f;
 
-    // Linear interpolation between the two samples around `delaySamples` behind `headPosition`.
     // Modulation may push a read closer than `minDelay`, but never nearer than 8 samples to
-    // either end of the line. Reads are at least 8 samples behind the head, so a block may read
-    // up to 8 samples ahead of its writes. A delay that is not a number reads 8 samples behind.
+    // either end of the line. A delay that is not a number reads 8 samples behind.
+    double limitRead(double delaySamples) const noexcept
+    {
+        return delaySamples >= 8.0 ? juce::jmin(delaySamples, static_cast<double>(length - 8)) : 8.0;
+    }
+
+    // Linear interpolation between the two samples around `delaySamples` behind `headPosition`.
+    // Reads are at least 8 samples behind the head, so a run may read up to 8 samples ahead of
+    // its writes (a read that touches a sample of its own run gives it the weight 0).
     float readBehind(int channel, int headPosition, double delaySamples) const noexcept
     {
-        const int length = getLength();
-        const double limited =
-            delaySamples >= 8.0 ? juce::jmin(delaySamples, static_cast<double>(length - 8)) : 8.0;
-        double r = headPosition - limited;
+        double r = headPosition - limitRead(delaySamples);
         if (r < 0.0)
             r += length;
         const int k = static_cast<int>(r);
         const float frac = static_cast<float>(r - k);
         const float* line = delayBuffer.getReadPointer(channel);
         const float a = line[k];
-        const float b = line[k + 1 == length ? 0 : k + 1];
-        return a + (b - a) * frac;
+        return a + (line[k + 1] - a) * frac;
+    }
+
+    // `n` reads for the heads `headPosition`, `headPosition` + 1, ..., each at its own delay
+    // (already limited with limitRead).
+    void readEach(int channel, int headPosition, const double* delays, float* out, int n) const noexcept
+    {
+        const float* line = delayBuffer.getReadPointer(channel);
+        for (int i = 0; i < n; ++i)
+        {
+            double r = (headPosition + i) - delays[i];
+            if (r < 0.0)
+                r += length;
+            const int k = static_cast<int>(r);
+            const float frac = static_cast<float>(r - k);
+            const float a = line[k];
+            out[i] = a + (line[k + 1] - a) * frac;
+        }
+    }
+
+    // The same reads for one delay (already limited) that all of them share: the positions are
+    // consecutive and their fraction is one (the subtraction of a float delay from a sample index
+    // is exact), so whole groups of four are read at once; a whole-sample delay is a copy. `out`
+    // needs room for the last group of four.
+    template <typename Lanes>
+    void readAll(int channel, int headPosition, double delay, float* out, int n) const noexcept
+    {
+        double r = headPosition - delay;
+        if (r < 0.0)
+            r += length;
+        int k = static_cast<int>(r);
+        const float frac = static_cast<float>(r - k);
+        const float* line = delayBuffer.getReadPointer(channel);
+        const auto f = Lanes::broadcast(frac);
+        for (int done = 0; done < n;)
+        {
+            const int count = juce::jmin(n - done, length - k); // up to the end of the line
+            for (int i = 0; i < count; i += 4)
+            {
+                const auto a = Lanes::load(line + k + i);
+                Lanes::store(out + done + i, frac == 0.0f ? a : a + (Lanes::load(line + k + i + 1) - a) * f);
+            }
+            done += count;
+            k = 0;
+        }
     }
 
     // Write position `ahead` samples from now, wrapped.
     int headPosition(int ahead) const noexcept
     {
         const int p = writePosition + ahead;
-        return p >= getLength() ? p - getLength() : p;
+        return p >= length ? p - length : p;
     }
+
+    int getWritePosition() const noexcept { return writePosition; }
+
+    // Samples the head can write before it wraps to the start.
+    int roomBeforeWrap() const noexcept { return length - writePosition; }
 
     // The block's pointers; marks the line as holding signal.
     void beginWriting() noexcept
@@ -69,12 +125,54 @@ public:
     {
         left[writePosition] = l;
         right[writePosition] = r;
-        if (++writePosition == getLength())
+        if (writePosition == 0)
+            copyFirstBehindLast();
+        if (++writePosition == length)
+            writePosition = 0;
+    }
+
+    // Writes `n` (left, right) pairs from `ahead` samples past the head on, without wrapping
+    // (at most roomBeforeWrap() - ahead of them); the head does not move. `pairs` needs room for
+    // the last group of four.
+    template <typename Lanes> void writePairs(int ahead, const float* pairs, int n) noexcept
+    {
+        const int at = writePosition + ahead;
+        for (int i = 0; i + 4 <= n; i += 4)
+        {
+            typename Lanes::F4 l, r;
+            Lanes::deinterleave(pairs + 2 * i, l, r);
+            Lanes::store(left + at + i, l);
+            Lanes::store(right + at + i, r);
+        }
+        for (int i = n & ~3; i < n; ++i)
+        {
+            left[at + i] = pairs[2 * i];
+            right[at + i] = pairs[2 * i + 1];
+        }
+        if (at == 0 && n > 0)
+            copyFirstBehindLast();
+    }
+
+    // Moves the head on by `n` samples (at most roomBeforeWrap()).
+    void advance(int n) noexcept
+    {
+        writePosition += n;
+        if (writePosition == length)
             writePosition = 0;
     }
 
 private:
+    // Beyond the line: the copy of its first sample and room for reads four at a time.
+    static constexpr int extra = 8;
+
+    void copyFirstBehindLast() noexcept
+    {
+        left[length] = left[0];
+        right[length] = right[0];
+    }
+
     juce::AudioBuffer<float> delayBuffer;
+    int length = 0;
     int writePosition = 0;
     float* left = nullptr;
     float* right = nullptr;

@@ -41,30 +41,45 @@ Peak finitePeak(float* samples, int n) noexcept
 {
     // On the bit patterns: for finite magnitudes the order of the patterns is the order of the
     // values, and every infinity or NaN lies above the largest finite one. Integer arithmetic
-    // keeps the loop vectorised.
-    constexpr std::uint32_t magnitudeBits = 0x7fffffffu, infinityBits = 0x7f800000u;
-    std::uint32_t largest = 0;
-    for (int i = 0; i < n; ++i)
+    // keeps the loop vectorised; with the sign bit cleared the patterns compare as signed
+    // integers, which SSE2 compares directly, and eight running maxima keep the loop from waiting
+    // on a single one.
+    constexpr std::int32_t magnitudeBits = 0x7fffffff, infinityBits = 0x7f800000;
+    constexpr int ways = 8;
+    std::int32_t most[ways] = {};
+    int i = 0;
+    for (; i + ways <= n; i += ways)
+        for (int k = 0; k < ways; ++k)
+        {
+            std::int32_t bits;
+            std::memcpy(&bits, samples + i + k, sizeof bits);
+            bits &= magnitudeBits;
+            most[k] = bits > most[k] ? bits : most[k];
+        }
+    for (; i < n; ++i)
     {
-        std::uint32_t bits;
+        std::int32_t bits;
         std::memcpy(&bits, samples + i, sizeof bits);
         bits &= magnitudeBits;
-        largest = bits > largest ? bits : largest;
+        most[0] = bits > most[0] ? bits : most[0];
     }
+    std::int32_t largest = 0;
+    for (const auto m : most)
+        largest = m > largest ? m : largest;
 
     Peak peak;
     if (largest >= infinityBits)
     {
         peak.silenced = true;
         largest = 0;
-        for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
         {
-            std::uint32_t bits;
-            std::memcpy(&bits, samples + i, sizeof bits);
+            std::int32_t bits;
+            std::memcpy(&bits, samples + j, sizeof bits);
             bits &= magnitudeBits;
             if (bits >= infinityBits)
             {
-                samples[i] = 0.0f;
+                samples[j] = 0.0f;
                 bits = 0;
             }
             largest = bits > largest ? bits : largest;

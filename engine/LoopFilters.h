@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Glide.h"
+#include "engine/Lanes.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -93,6 +94,84 @@ public:
 
     const Biquad& lowCut(int channel) const { return lowCutFilters[static_cast<size_t>(channel)]; }
     const Biquad& highCut(int channel) const { return highCutFilters[static_cast<size_t>(channel)]; }
+
+    bool isGliding() const noexcept { return gliding; }
+
+    // Both channels' filters side by side in the two low lanes, for the sample-by-sample part of
+    // the signal path: the arithmetic of Biquad::process in each lane. Takes the coefficients and
+    // states at construction; store() hands the states back.
+    template <typename Lanes> class Stereo
+    {
+    public:
+        using F4 = typename Lanes::F4;
+
+        explicit Stereo(const LoopFilters& filters) noexcept
+        {
+            takeCoefficients(filters);
+            lowCut.s1 = pair(filters.lowCutFilters, &Biquad::s1);
+            lowCut.s2 = pair(filters.lowCutFilters, &Biquad::s2);
+            highCut.s1 = pair(filters.highCutFilters, &Biquad::s1);
+            highCut.s2 = pair(filters.highCutFilters, &Biquad::s2);
+        }
+
+        // After the coefficients changed (a glide step).
+        void takeCoefficients(const LoopFilters& filters) noexcept
+        {
+            lowCut.take(filters.lowCutFilters);
+            highCut.take(filters.highCutFilters);
+        }
+
+        // One (left, right) pair through the low cut, then the high cut.
+        F4 process(F4 x) noexcept { return highCut.process(lowCut.process(x)); }
+
+        void store(LoopFilters& filters) const noexcept
+        {
+            lowCut.store(filters.lowCutFilters);
+            highCut.store(filters.highCutFilters);
+        }
+
+    private:
+        static F4 pair(const std::array<Biquad, 2>& f, float Biquad::*member) noexcept
+        {
+            const float values[2] = {f[0].*member, f[1].*member};
+            return Lanes::loadPair(values);
+        }
+
+        struct Section
+        {
+            F4 b0, b1, b2, a1, a2, s1, s2;
+
+            void take(const std::array<Biquad, 2>& f) noexcept
+            {
+                b0 = pair(f, &Biquad::b0);
+                b1 = pair(f, &Biquad::b1);
+                b2 = pair(f, &Biquad::b2);
+                a1 = pair(f, &Biquad::a1);
+                a2 = pair(f, &Biquad::a2);
+            }
+
+            F4 process(F4 x) noexcept
+            {
+                const F4 y = (b0 * x) + s1;
+                s1 = (b1 * x) - (a1 * y) + s2;
+                s2 = (b2 * x) - (a2 * y);
+                return y;
+            }
+
+            void store(std::array<Biquad, 2>& f) const noexcept
+            {
+                float values[4];
+                Lanes::store(values, s1);
+                f[0].s1 = values[0];
+                f[1].s1 = values[1];
+                Lanes::store(values, s2);
+                f[0].s2 = values[0];
+                f[1].s2 = values[1];
+            }
+        };
+
+        Section lowCut, highCut;
+    };
 
 private:
     void design(float lowCutHz, float highCutHz) noexcept;

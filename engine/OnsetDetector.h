@@ -18,7 +18,14 @@ public:
     // The armed flag survives preparation: an onset in progress is not counted twice.
     void reset() noexcept { onsetEnvelope = 0.0f; }
 
-    void setBlock(float sr) noexcept { release = std::exp(-1.0f / (0.05f * sr)); }
+    void setBlock(float sr) noexcept
+    {
+        if (sr != rate)
+        {
+            rate = sr;
+            release = std::exp(-1.0f / (0.05f * sr));
+        }
+    }
 
     void process(float peak) noexcept
     {
@@ -52,6 +59,7 @@ private:
     std::atomic<int>& onsetCount;
     float onsetEnvelope = 0.0f;
     float release = 0.0f;
+    float rate = 0.0f;
     bool onsetArmed = true;
 };
 } // namespace vesk::engine

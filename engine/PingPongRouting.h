@@ -40,6 +40,33 @@ public:
                 straight.right + (crossed.right - straight.right) * p};
     }
 
+    // The line inputs of a run, as (left, right) pairs. `pairs` needs room for the last group of
+    // four; a mono input passes the same channel twice.
+    template <typename Lanes>
+    void process(const float* xL, const float* xR, const float* sL, const float* sR, float* pairs,
+                 int n) noexcept
+    {
+        if (fade.isMoving())
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const auto w = lineInputs(xL[i], xR[i], sL[i], sR[i]);
+                pairs[2 * i] = w.left;
+                pairs[2 * i + 1] = w.right;
+            }
+            return;
+        }
+        for (int i = 0; i < n; i += 4)
+        {
+            const auto l = Lanes::load(xL + i), r = Lanes::load(xR + i);
+            const auto echoL = Lanes::load(sL + i), echoR = Lanes::load(sR + i);
+            if (pingPong)
+                Lanes::interleave(Lanes::broadcast(0.5f) * (l + r) + echoR, echoL, pairs + 2 * i);
+            else
+                Lanes::interleave(l + echoL, r + echoR, pairs + 2 * i);
+        }
+    }
+
 private:
     bool pingPong = false;
     Glide fade;

@@ -1,6 +1,8 @@
 #include "engine/SignalPath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vesk::engine
 {
@@ -25,10 +27,8 @@ bool SignalPath::prepare(double newSampleRate, float feedback, float mix)
         glide->reset(samplesFor(delayGlideSeconds, sampleRate), shortestDelay);
 
     const int gainRamp = samplesFor(gainGlideSeconds, sampleRate);
-    feedbackSmoothed.reset(gainRamp);
-    feedbackSmoothed.setCurrentAndTargetValue(feedback);
-    mixSmoothed.reset(gainRamp);
-    mixSmoothed.setCurrentAndTargetValue(mix);
+    feedbackRamp.reset(gainRamp, feedback);
+    mixRamp.reset(gainRamp, mix);
 
     loopFilters.prepare(sampleRate);
     loopFilters.setGlideLength(samplesFor(cutoffGlideSeconds, sampleRate));
@@ -53,8 +53,8 @@ void SignalPath::setBlock(const BlockSettings& s) noexcept
     delayTimeR.setTarget(delayTargetR);
 
     loopFilters.update(s.lowCut, s.highCut, sampleRate);
-    feedbackSmoothed.setTargetValue(s.feedback);
-    mixSmoothed.setTargetValue(s.mix);
+    feedbackRamp.setTarget(s.feedback);
+    mixRamp.setTarget(s.mix);
 
     const auto sr = static_cast<float>(sampleRate);
     saturator.setDrive(s.drive);
@@ -89,75 +89,148 @@ void SignalPath::process(juce::AudioBuffer<float>& buffer, int numChannels,
 {
     setBlock(settings);
 
-    const int numSamples = buffer.getNumSamples();
     float* const left = buffer.getWritePointer(0);
     float* const right = numChannels == 2 ? buffer.getWritePointer(1) : nullptr;
     delayLine.beginWriting();
-
-    // The read heads stay at least 8 samples behind the write head, so the reads and the
-    // saturation of a run of 8 samples depend only on what is already in the line. Computing them
-    // first lets the expensive tanh and sin calls overlap; the result is the same as going sample
-    // by sample.
-    constexpr int run = 8;
-    float mixes[run], satL[run], satR[run], echoL[run], echoR[run];
-
-    for (int start = 0; start < numSamples; start += run)
-    {
-        const int length = juce::jmin(run, numSamples - start);
-
-        // Read heads, wobbled by wow and flutter (the right one by 0.9 of it), and the
-        // saturated feedback of what they read. A gliding head is placed in double precision.
-        for (int j = 0; j < length; ++j)
-        {
-            const float fb = feedbackSmoothed.getNextValue();
-            mixes[j] = mixSmoothed.getNextValue();
-            const float m = wowFlutter.next();
-            const float mR = 0.9f * m;
-            const int head = delayLine.headPosition(j);
-            const double dL = delayTimeL.isMoving() ? delayTimeL.next() + static_cast<double>(m)
-                                                    : static_cast<double>(delayTargetL + m);
-            const double dR = delayTimeR.isMoving() ? delayTimeR.next() + static_cast<double>(mR)
-                                                    : static_cast<double>(delayTargetR + mR);
-            echoL[j] = delayLine.readBehind(0, head, dL);
-            echoR[j] = delayLine.readBehind(1, head, dR);
-            saturator.nextSample();
-            satL[j] = saturator.process(fb * echoL[j]);
-            satR[j] = saturator.process(fb * echoR[j]);
-        }
-
-        for (int j = 0; j < length; ++j)
-        {
-            const int i = start + j;
-            const float xL = left[i];
-            const float xR = right != nullptr ? right[i] : xL;
-
-            // Input plus feedback, straight or crossed, through the loop filters into the line.
-            const auto w = routing.lineInputs(xL, xR, satL[j], satR[j]);
-            loopFilters.nextSample();
-            delayLine.writeAndAdvance(loopFilters.processLeft(w.left), loopFilters.processRight(w.right));
-
-            // Wet signal: ducked, widened, added to the untouched dry signal.
-            const float peak = juce::jmax(std::abs(xL), std::abs(xR));
-            const float gd = ducker.gain(peak);
-            const auto wet = width.process(echoL[j], echoR[j]);
-            const float mx = mixes[j];
-            if (right == nullptr)
-            {
-                left[i] = (mx * wet.mid) * gd + xL;
-            }
-            else
-            {
-                left[i] = (mx * wet.left) * gd + xL;
-                right[i] = (mx * wet.right) * gd + xR;
-            }
-
-            onsets.process(peak);
-        }
-    }
+#if VESK_HAS_SSE2
+    if (arithmetic == Arithmetic::fastest)
+        processRuns<lanes::Fastest>(left, right, buffer.getNumSamples());
+    else
+#endif
+        processRuns<lanes::portable::Set>(left, right, buffer.getNumSamples());
 
     // The filters' input is bounded, so this only fails when the arithmetic did; start again
     // from silence rather than feed the failure back for seconds.
     if (!loopFilters.isHealthy())
         recover();
+}
+
+template <typename Lanes> void SignalPath::processRuns(float* left, float* right, int numSamples) noexcept
+{
+    // A run never crosses the end of the line, so that its writes are one stretch.
+    for (int start = 0; start < numSamples;)
+    {
+        const int n = std::min({maxRunLength, numSamples - start, delayLine.roomBeforeWrap()});
+        processRun<Lanes>(left + start, right != nullptr ? right + start : nullptr, n);
+        start += n;
+    }
+}
+
+SignalPath::Reads SignalPath::planReads(Glide& glide, float target, const float* runOffsets,
+                                        float offsetScale, double* delays, int n) noexcept
+{
+    // A head wobbled by wow and flutter (the right one by 0.9 of it). A gliding head is placed in
+    // double precision, and so is the offset added to a resting one.
+    if (runOffsets == nullptr && !glide.isMoving())
+    {
+        const double d = delayLine.limitRead(static_cast<double>(target));
+        return {true, d, d};
+    }
+    double shortest = std::numeric_limits<double>::max();
+    int i = 0;
+    for (; i < n && glide.isMoving(); ++i)
+    {
+        const float m = runOffsets == nullptr ? 0.0f : offsetScale * runOffsets[i];
+        delays[i] = delayLine.limitRead(glide.next() + static_cast<double>(m));
+        shortest = std::min(shortest, delays[i]);
+    }
+    const auto resting = static_cast<double>(target);
+    for (; i < n; ++i)
+    {
+        const float m = runOffsets == nullptr ? 0.0f : offsetScale * runOffsets[i];
+        delays[i] = delayLine.limitRead(resting + static_cast<double>(m));
+        shortest = std::min(shortest, delays[i]);
+    }
+    return {false, 0.0, shortest};
+}
+
+template <typename Lanes> void SignalPath::processRun(float* left, float* right, int n) noexcept
+{
+    // The dry input, kept (groups of four may run past a short run), and its peaks.
+    for (int i = 0; i < n; i += 4)
+    {
+        const int count = std::min(4, n - i);
+        const auto l = lanes::loadFirst<Lanes>(left + i, count);
+        const auto r = right != nullptr ? lanes::loadFirst<Lanes>(right + i, count) : l;
+        Lanes::store(dryL.data() + i, l);
+        Lanes::store(dryR.data() + i, r);
+        Lanes::store(peaks.data() + i, max(abs(l), abs(r)));
+    }
+
+    // What does not depend on the audio: the gains and the read heads.
+    const float* feedback = feedbackRamp.next(n);
+    const float* mix = mixRamp.next(n);
+    const float* runOffsets = wowFlutter.run<Lanes>(offsets.data(), n) ? offsets.data() : nullptr;
+    const auto readsL = planReads(delayTimeL, delayTargetL, runOffsets, 1.0f, delaysL.data(), n);
+    const auto readsR = planReads(delayTimeR, delayTargetR, runOffsets, 0.9f, delaysR.data(), n);
+    const int head = delayLine.getWritePosition();
+
+    // Pieces no longer than the shortest read delay: a read then touches a sample of its own
+    // piece only with the weight 0 (a delay of exactly the piece's length).
+    const int piece = std::clamp(static_cast<int>(std::min(readsL.shortest, readsR.shortest)), 8, n);
+    for (int s = 0; s < n; s += piece)
+    {
+        const int m = std::min(piece, n - s);
+        if (readsL.steady)
+            delayLine.readAll<Lanes>(0, head + s, readsL.delay, echoL.data() + s, m);
+        else
+            delayLine.readEach(0, head + s, delaysL.data() + s, echoL.data() + s, m);
+        if (readsR.steady)
+            delayLine.readAll<Lanes>(1, head + s, readsR.delay, echoR.data() + s, m);
+        else
+            delayLine.readEach(1, head + s, delaysR.data() + s, echoR.data() + s, m);
+
+        // Saturated feedback plus input, straight or crossed, through the loop filters into the
+        // line.
+        saturator.process<Lanes>(feedback + s, echoL.data() + s, echoR.data() + s, fedBackL.data() + s,
+                                 fedBackR.data() + s, m);
+        routing.process<Lanes>(dryL.data() + s, dryR.data() + s, fedBackL.data() + s, fedBackR.data() + s,
+                               linePairs.data() + 2 * s, m);
+        filterAndFollow<Lanes>(s, m);
+        delayLine.writePairs<Lanes>(s, filteredPairs.data() + 2 * s, m);
+    }
+    delayLine.advance(n);
+
+    // Wet signal: ducked, widened, added to the untouched dry signal.
+    const float* depths = ducker.depths(n);
+    const float* factors = width.factors(n);
+    for (int i = 0; i < n; i += 4)
+    {
+        const int count = std::min(4, n - i);
+        const auto gd = Ducker::gains<Lanes>(Lanes::load(envelopes.data() + i), Lanes::load(depths + i));
+        const auto wet = StereoWidth::apply<Lanes>(Lanes::load(echoL.data() + i),
+                                                   Lanes::load(echoR.data() + i), Lanes::load(factors + i));
+        const auto mx = Lanes::load(mix + i);
+        if (right == nullptr)
+        {
+            lanes::storeFirst<Lanes>(left + i, (mx * wet.mid) * gd + Lanes::load(dryL.data() + i), count);
+        }
+        else
+        {
+            lanes::storeFirst<Lanes>(left + i, (mx * wet.left) * gd + Lanes::load(dryL.data() + i), count);
+            lanes::storeFirst<Lanes>(right + i, (mx * wet.right) * gd + Lanes::load(dryR.data() + i), count);
+        }
+    }
+}
+
+template <typename Lanes> void SignalPath::filterAndFollow(int start, int n) noexcept
+{
+    // The part that goes sample by sample: the filters' states and the two envelopes.
+    typename LoopFilters::Stereo<Lanes> filters(loopFilters);
+    const bool gliding = loopFilters.isGliding();
+    for (int i = start; i < start + n; ++i)
+    {
+        if (gliding)
+        {
+            loopFilters.nextSample();
+            filters.takeCoefficients(loopFilters);
+        }
+        Lanes::storePair(filteredPairs.data() + 2 * i,
+                         filters.process(Lanes::loadPair(linePairs.data() + 2 * i)));
+        const float peak = peaks[static_cast<size_t>(i)];
+        envelopes[static_cast<size_t>(i)] = ducker.follow(peak);
+        onsets.process(peak);
+    }
+    filters.store(loopFilters);
 }
 } // namespace vesk::engine

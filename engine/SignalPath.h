@@ -2,16 +2,19 @@
 
 #include "engine/DelayLine.h"
 #include "engine/Ducker.h"
+#include "engine/GainRamp.h"
 #include "engine/Glide.h"
 #include "engine/LoopFilters.h"
 #include "engine/OnsetDetector.h"
 #include "engine/PingPongRouting.h"
+#include "engine/RunBuffer.h"
 #include "engine/StereoWidth.h"
 #include "engine/TapeSaturator.h"
 #include "engine/WowFlutter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
 
 namespace vesk::engine
@@ -25,10 +28,16 @@ struct BlockSettings
     float lowCut = 120.0f, highCut = 7000.0f, drive = 0.0f, mod = 0.0f, duck = 0.0f, width = 100.0f;
 };
 
-// The delay's signal path, sample by sample: read the line with interpolation and modulation,
-// saturate the feedback, route straight or ping-pong, filter, write, duck, widen, add to the dry
-// signal, detect onsets. Every setting that can move glides into its new value, so automation
-// never clicks; with no setting moving, each stage computes exactly its constant formula.
+// The delay's signal path: read the line with interpolation and modulation, saturate the
+// feedback, route straight or ping-pong, filter, write, duck, widen, add to the dry signal,
+// detect onsets. Every setting that can move glides into its new value, so automation never
+// clicks; a setting at rest costs nothing per sample.
+//
+// A block goes in runs of up to 64 samples, each stage handling a whole run for both channels at
+// once, four samples at a time where the samples do not depend on each other. Only the loop
+// filters (with the write into the line) and the envelopes go sample by sample, the two channels
+// side by side. The read heads are at least 8 samples behind the write head, and a run is never
+// longer than the shortest read delay in it, so a run's reads never wait for its own writes.
 class SignalPath
 {
 public:
@@ -59,6 +68,15 @@ public:
     // Back to silence after arithmetic went wrong: the line and the filter states, nothing else.
     void recover() noexcept;
 
+    // Which set of lane operations runs the stages: SSE2 where the processor has it (the
+    // default), or the portable one. Both give the same samples; tests compare them.
+    enum class Arithmetic
+    {
+        fastest,
+        portable
+    };
+    void setArithmetic(Arithmetic a) noexcept { arithmetic = a; }
+
     // Glide times of the settings that the parameters move.
     static constexpr double delayGlideSeconds = 0.06;
     static constexpr double gainGlideSeconds = 0.03; // feedback and mix
@@ -70,14 +88,29 @@ public:
 private:
     void setBlock(const BlockSettings& settings) noexcept;
 
+    template <typename Lanes> void processRuns(float* left, float* right, int numSamples) noexcept;
+    template <typename Lanes> void processRun(float* left, float* right, int n) noexcept;
+    template <typename Lanes> void filterAndFollow(int start, int n) noexcept;
+
+    // A channel's read delays over a run: one for all (`steady`) or one per sample in `delays`.
+    struct Reads
+    {
+        bool steady = true;
+        double delay = 0.0;
+        double shortest = 0.0;
+    };
+    Reads planReads(Glide& glide, float target, const float* offsets, float offsetScale, double* delays,
+                    int n) noexcept;
+
     bool prepared = false;
     bool firstBlock = true;
     double sampleRate = 48000.0;
+    Arithmetic arithmetic = Arithmetic::fastest;
 
     DelayLine delayLine;
     Glide delayTimeL, delayTimeR;
     float delayTargetL = 0.0f, delayTargetR = 0.0f;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> feedbackSmoothed, mixSmoothed;
+    GainRamp feedbackRamp, mixRamp;
     LoopFilters loopFilters;
     TapeSaturator saturator;
     PingPongRouting routing;
@@ -85,5 +118,11 @@ private:
     Ducker ducker;
     StereoWidth width;
     OnsetDetector onsets;
+
+    // What one run hands from stage to stage.
+    RunBuffer<float> dryL{}, dryR{}, peaks{}, offsets{}, echoL{}, echoR{}, fedBackL{}, fedBackR{},
+        envelopes{};
+    RunBuffer<double> delaysL{}, delaysR{};
+    std::array<float, 2 * (maxRunLength + 4)> linePairs{}, filteredPairs{};
 };
 } // namespace vesk::engine

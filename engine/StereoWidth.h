@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Glide.h"
+#include "engine/RunBuffer.h"
 
 #include <juce_core/juce_core.h>
 
@@ -30,16 +31,54 @@ public:
 
     Pair process(float yL, float yR) noexcept
     {
-        const float f = factorGlide.isMoving()
-                            ? juce::jlimit(0.0f, 1.0f, static_cast<float>(factorGlide.next()))
-                            : factor;
+        const float f = nextFactor();
         const float mid = 0.5f * (yL + yR);
         const float side = 0.5f * (yL - yR) * f;
         return {mid + side, mid - side, mid};
     }
 
+    // The width factors of the next `n` samples (one value while it rests).
+    const float* factors(int n) noexcept
+    {
+        if (factorGlide.isMoving())
+        {
+            for (int i = 0; i < n; ++i)
+                factorBuffer[static_cast<size_t>(i)] = nextFactor();
+            filledWith = -1.0f;
+        }
+        else if (!(factor == filledWith))
+        {
+            factorBuffer.fill(factor);
+            filledWith = factor;
+        }
+        return factorBuffer.data();
+    }
+
+    // Four samples of both lines: the mid, and the sides widened by the factors.
+    template <typename Lanes> struct Wet
+    {
+        typename Lanes::F4 left, right, mid;
+    };
+
+    template <typename Lanes>
+    static Wet<Lanes> apply(typename Lanes::F4 yL, typename Lanes::F4 yR, typename Lanes::F4 f) noexcept
+    {
+        const auto half = Lanes::broadcast(0.5f);
+        const auto mid = half * (yL + yR);
+        const auto side = half * (yL - yR) * f;
+        return {mid + side, mid - side, mid};
+    }
+
 private:
+    float nextFactor() noexcept
+    {
+        return factorGlide.isMoving() ? juce::jlimit(0.0f, 1.0f, static_cast<float>(factorGlide.next()))
+                                      : factor;
+    }
+
     float factor = 1.0f;
     Glide factorGlide;
+    RunBuffer<float> factorBuffer{};
+    float filledWith = -1.0f; // what factorBuffer holds throughout, if anything
 };
 } // namespace vesk::engine

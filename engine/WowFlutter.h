@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/Glide.h"
-
-#include <cmath>
+#include "engine/Lanes.h"
+#include "engine/RunBuffer.h"
+#include "engine/SineOscillator.h"
 
 namespace vesk::engine
 {
@@ -14,8 +15,8 @@ class WowFlutter
 public:
     void reset() noexcept
     {
-        wowPhase = 0.0f;
-        flutterPhase = 0.0f;
+        wow.reset();
+        flutter.reset();
     }
 
     // Samples over which a new depth is reached; 0 (the default) switches at once.
@@ -25,9 +26,12 @@ public:
     void setBlock(float modPercent, float sr) noexcept
     {
         amount = modPercent * 0.01f;
-        rate = sr;
-        wowIncrement = 3.7699115f / sr;
-        flutterIncrement = 45.867256f / sr;
+        if (sr != rate)
+        {
+            rate = sr;
+            wow.setIncrement(3.7699115f / sr);
+            flutter.setIncrement(45.867256f / sr);
+        }
         wowDepth = amount * 0.004f * sr;
         flutterDepth = amount * 0.0004f * sr;
         amountGlide.setTarget(amount);
@@ -39,30 +43,47 @@ public:
     // Advances both phases (even at zero depth) and returns the read offset in samples.
     float next() noexcept
     {
-        constexpr float twoPi = 6.2831855f;
-        wowPhase += wowIncrement;
-        flutterPhase += flutterIncrement;
-        if (wowPhase > twoPi)
-            wowPhase -= twoPi;
-        if (flutterPhase > twoPi)
-            flutterPhase -= twoPi;
-        if (amountGlide.isMoving())
+        RunBuffer<float> m{};
+        run<lanes::portable::Set>(m.data(), 1);
+        return m[0];
+    }
+
+    // The read offsets of the next `n` samples. Returns false, leaving `offsets` alone, when they
+    // are all zero (no depth and none coming): then the phases only advance.
+    template <typename Lanes> bool run(float* offsets, int n) noexcept
+    {
+        if (!amountGlide.isMoving() && wowDepth == 0.0f && flutterDepth == 0.0f)
+        {
+            wow.skip(n);
+            flutter.skip(n);
+            return false;
+        }
+        flutter.run<Lanes>(flutterSines.data(), n);
+        wow.run<Lanes>(wowSines.data(), n);
+        int i = 0;
+        for (; i < n && amountGlide.isMoving(); ++i)
         {
             const auto a = static_cast<float>(amountGlide.next());
-            return a * 0.0004f * rate * std::sin(flutterPhase) + a * 0.004f * rate * std::sin(wowPhase);
+            offsets[i] = a * 0.0004f * rate * flutterSines[static_cast<size_t>(i)] +
+                         a * 0.004f * rate * wowSines[static_cast<size_t>(i)];
         }
-        return flutterDepth * std::sin(flutterPhase) + wowDepth * std::sin(wowPhase);
+        if (i == n)
+            return true;
+        // At rest, four at a time: the same products and sum.
+        const auto depthF = Lanes::broadcast(flutterDepth), depthW = Lanes::broadcast(wowDepth);
+        for (; i < n; i += 4)
+            Lanes::store(offsets + i, depthF * Lanes::load(flutterSines.data() + i) +
+                                          depthW * Lanes::load(wowSines.data() + i));
+        return true;
     }
 
 private:
-    float wowPhase = 0.0f;
-    float flutterPhase = 0.0f;
-    float wowIncrement = 0.0f;
-    float flutterIncrement = 0.0f;
+    SineOscillator wow, flutter;
+    RunBuffer<float> wowSines{}, flutterSines{};
     float wowDepth = 0.0f;
     float flutterDepth = 0.0f;
     float amount = 0.0f;
-    float rate = 48000.0f;
+    float rate = 0.0f;
     Glide amountGlide;
 };
 } // namespace vesk::engine

@@ -1,11 +1,19 @@
 // A literal, sample-by-sample model of the delay, written out step by step and sharing no code
-// with the engine but the parameter table. The engine computes parts of each block ahead of time
-// for speed; it must still give exactly the same samples.
+// with the engine but the parameter table (and, when asked, its two approximations). The engine
+// goes through a block in runs, stage by stage, four samples at a time; with the approximations
+// in the model it must still give exactly the same samples, and without them (std::tanh and
+// std::sin) it must stay within 1e-5 of the literal loop.
 #include "ProcessorHarness.h"
+#include "engine/FastTanh.h"
+#include "engine/SineOscillator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace vesk::engine;
@@ -65,6 +73,16 @@ struct Move
     }
 };
 
+// What the model computes tanh and the two sines with: the library's float functions, the
+// correctly rounded values (from the double functions), or the engine's approximations (its
+// rational tanh, and its oscillators stepped as the engine steps them).
+enum class Functions
+{
+    library,
+    rounded,
+    engines
+};
+
 class LiteralDelay
 {
 public:
@@ -72,8 +90,11 @@ public:
     // ramp, everything else switches at the block boundary. With glides, every setting moves as
     // the engine promises: the delay times and the depth of modulation over 60 ms, drive, duck,
     // width and the cutoffs (in octaves, fresh coefficients every sample) over 30 ms, ping-pong by a
-    // 20 ms fade.
-    explicit LiteralDelay(bool withGlides) : glides(withGlides) {}
+    // 20 ms fade. A modulated read position is the delay plus the offset in double precision.
+    explicit LiteralDelay(bool withGlides, Functions f = Functions::library)
+        : glides(withGlides), functions(f)
+    {
+    }
 
     void prepare(double rate, float feedback, float mix)
     {
@@ -91,6 +112,10 @@ public:
         for (auto& f : filters)
             f = {};
         onsetEnv = duckEnv = wow = flutter = 0.0f;
+        wowSine.reset();
+        flutterSine.reset();
+        wowSine.setIncrement(3.7699115f / static_cast<float>(rate));
+        flutterSine.setIncrement(45.867256f / static_cast<float>(rate));
         first = true;
         auto n = [rate](double seconds) { return static_cast<int>(std::floor(seconds * rate)); };
         for (auto* m : {&gL, &gR, &gMod})
@@ -177,6 +202,8 @@ public:
                 first ? move->jump(target) : move->retarget(target);
         }
         first = false;
+        // The engine's oscillators skip their sines over a block without depth.
+        const bool silent = wowDepth == 0.0f && flutDepth == 0.0f && !(glides && gMod.active());
 
         for (int i = 0; i < n; ++i)
         {
@@ -187,18 +214,40 @@ public:
                 wow -= 6.2831855f;
             if (flutter > 6.2831855f)
                 flutter -= 6.2831855f;
-            float m = flutDepth * std::sin(flutter) + wowDepth * std::sin(wow);
+            float sinFlutter = 0.0f, sinWow = 0.0f;
+            if (functions == Functions::library)
+            {
+                sinFlutter = std::sin(flutter);
+                sinWow = std::sin(wow);
+            }
+            else if (functions == Functions::rounded)
+            {
+                sinFlutter = static_cast<float>(std::sin(static_cast<double>(flutter)));
+                sinWow = static_cast<float>(std::sin(static_cast<double>(wow)));
+            }
+            else if (silent)
+            {
+                wowSine.skip(1);
+                flutterSine.skip(1);
+            }
+            else
+            {
+                sinFlutter = flutterSine.advance();
+                sinWow = wowSine.advance();
+            }
+            float m = flutDepth * sinFlutter + wowDepth * sinWow;
             if (glides && gMod.active())
             {
                 const auto am = static_cast<float>(gMod.step());
-                m = am * 0.0004f * fsr * std::sin(flutter) + am * 0.004f * fsr * std::sin(wow);
+                m = am * 0.0004f * fsr * sinFlutter + am * 0.004f * fsr * sinWow;
             }
-            double readL = dL.getNextValue() + m, readR = dR.getNextValue() + 0.9f * m;
+            double readL = static_cast<double>(dL.getNextValue()) + static_cast<double>(m);
+            double readR = static_cast<double>(dR.getNextValue()) + static_cast<double>(0.9f * m);
             if (glides)
             {
-                readL = gL.active() ? gL.step() + m : static_cast<double>(targetL + m);
-                readR = gR.active() ? gR.step() + static_cast<double>(0.9f * m)
-                                    : static_cast<double>(targetR + 0.9f * m);
+                readL = (gL.active() ? gL.step() : static_cast<double>(targetL)) + static_cast<double>(m);
+                readR =
+                    (gR.active() ? gR.step() : static_cast<double>(targetR)) + static_cast<double>(0.9f * m);
             }
             const float yL = readLine(0, readL);
             const float xL = buffer.getSample(0, i);
@@ -206,7 +255,7 @@ public:
             const float xR = buffer.getSample(juce::jmin(1, c - 1), i);
             const float gi =
                 glides && gDrive.active() ? std::max(1.0f, static_cast<float>(gDrive.step())) : g;
-            const float sL = std::tanh(gi * (fb * yL)) / gi, sR = std::tanh(gi * (fb * yR)) / gi;
+            const float sL = saturate(gi * (fb * yL)) / gi, sR = saturate(gi * (fb * yR)) / gi;
             float wL = pingPong ? 0.5f * (xL + xR) + sR : xL + sL;
             float wR = pingPong ? sL : xR + sR;
             if (glides && gPing.active())
@@ -248,6 +297,20 @@ public:
     }
 
 private:
+    float saturate(float v) const
+    {
+        switch (functions)
+        {
+        case Functions::library:
+            return std::tanh(v);
+        case Functions::rounded:
+            return static_cast<float>(std::tanh(static_cast<double>(v)));
+        case Functions::engines:
+            return FastTanh::of(v);
+        }
+        return v;
+    }
+
     float readLine(int ch, double p) const
     {
         p = p < 8 ? 8 : std::min(p, static_cast<double>(length - 8));
@@ -262,6 +325,8 @@ private:
     }
 
     const bool glides;
+    const Functions functions;
+    SineOscillator wowSine, flutterSine;
     double sr = 48000;
     int length = 0, write = 0;
     bool first = true;
@@ -295,6 +360,7 @@ struct Scenario
     double rate;
     int block;
     std::vector<std::pair<const char*, float>> settings;
+    int length = 60000;
 };
 
 const Scenario scenarios[] = {
@@ -318,23 +384,45 @@ const Scenario scenarios[] = {
      37,
      {{"sync", 0}, {"timems", 1}, {"mod", 100}, {"feedback", 95}}},
     {"mono", 1, 96000.0, 128, {{"feedback", 80}, {"mod", 60}, {"offset", -40}, {"highcut", 20000}}},
+    // Ten seconds of echoes that hardly decay: what the approximations get wrong is fed back
+    // hundreds of times.
+    {"feedback 95 %, open filters, 10 s",
+     2,
+     48000.0,
+     256,
+     {{"feedback", 95},
+      {"sync", 0},
+      {"timems", 40},
+      {"mod", 100},
+      {"drive", 20},
+      {"lowcut", 20},
+      {"highcut", 20000},
+      {"width", 80}},
+     480000},
+    {"feedback 95 %, ping-pong, 10 s",
+     2,
+     44100.0,
+     100,
+     {{"feedback", 95},
+      {"pingpong", 1},
+      {"sync", 0},
+      {"timems", 120},
+      {"mod", 50},
+      {"duck", 30},
+      {"offset", -30},
+      {"drive", 80}},
+     441000},
 };
 
-// Runs the engine and the model side by side on the same music. With `automate`, a random
-// parameter moves between some blocks after the first 20000 samples. `tolerance` applies from
-// the first move on; before it, the two must agree exactly.
-void compareWithModel(const Scenario& s, bool automate, bool modelGlides, float tolerance)
+// Runs the scenario's music through `a` and `b` side by side, block by block; with `automate`,
+// a random parameter moves between some blocks after the first 20000 samples. `compare` sees
+// every sample of both and whether something has moved yet.
+template <typename Compare>
+void runSideBySide(const Scenario& s, bool automate, ProcessorHarness& h,
+                   const std::function<void(juce::AudioBuffer<float>&, const float*)>& a,
+                   const std::function<void(juce::AudioBuffer<float>&, const float*)>& b, Compare compare)
 {
-    SCOPED_TRACE(s.name);
-    ProcessorHarness h(s.channels);
-    for (const auto& [id, v] : s.settings)
-        h.set(id, v);
-    h.prepare(s.rate, s.block);
-
-    LiteralDelay model(modelGlides);
-    model.prepare(s.rate, h.get("feedback"), h.get("mix"));
-
-    auto input = music(s.channels, 60000, 4);
+    auto input = music(s.channels, s.length, 4);
     juce::Random moves(12);
     bool moved = false;
     for (int start = 0; start < input.getNumSamples(); start += s.block)
@@ -346,37 +434,111 @@ void compareWithModel(const Scenario& s, bool automate, bool modelGlides, float 
             moved = true;
         }
         const int n = juce::jmin(s.block, input.getNumSamples() - start);
-        juce::AudioBuffer<float> engineBlock(s.channels, n), modelBlock(s.channels, n);
+        juce::AudioBuffer<float> first(s.channels, n), second(s.channels, n);
         for (int ch = 0; ch < s.channels; ++ch)
         {
-            engineBlock.copyFrom(ch, 0, input, ch, start, n);
-            modelBlock.copyFrom(ch, 0, input, ch, start, n);
+            first.copyFrom(ch, 0, input, ch, start, n);
+            second.copyFrom(ch, 0, input, ch, start, n);
         }
         float values[13];
         for (size_t k = 0; k < 13; ++k)
             values[k] = h.get(ParameterIds::all[k]);
 
-        h.processBlock(engineBlock);
-        model.process(modelBlock, values, 150.0);
-
+        a(first, values);
+        b(second, values);
         for (int ch = 0; ch < s.channels; ++ch)
             for (int i = 0; i < n; ++i)
-            {
-                if (moved)
-                    ASSERT_NEAR(engineBlock.getSample(ch, i), modelBlock.getSample(ch, i), tolerance)
-                        << "channel " << ch << " sample " << start + i;
-                else
-                    ASSERT_EQ(engineBlock.getSample(ch, i), modelBlock.getSample(ch, i))
-                        << "channel " << ch << " sample " << start + i;
-            }
+                if (!compare(first.getSample(ch, i), second.getSample(ch, i), moved, ch, start + i))
+                    return;
     }
+}
+
+void setUp(ProcessorHarness& h, const Scenario& s)
+{
+    for (const auto& [id, v] : s.settings)
+        h.set(id, v);
+    h.prepare(s.rate, s.block);
+}
+
+// How far the literal loop lands from itself when only the last bit of tanh and the sines
+// changes: the library's float functions against their correctly rounded values. Each pass
+// through the loop filters (float states, transposed direct form II) turns such a difference into
+// rounding noise of the filters' own size, and the feedback carries it on: where the low cut is
+// low and the feedback high, any two correct implementations of the design differ by this much.
+float ownSpread(const Scenario& s, bool automate)
+{
+    ProcessorHarness h(s.channels);
+    setUp(h, s);
+    LiteralDelay library(true, Functions::library), rounded(true, Functions::rounded);
+    library.prepare(s.rate, h.get("feedback"), h.get("mix"));
+    rounded.prepare(s.rate, h.get("feedback"), h.get("mix"));
+    float largest = 0.0f;
+    runSideBySide(
+        s, automate, h, [&](auto& b, const float* v) { library.process(b, v, 150.0); },
+        [&](auto& b, const float* v) { rounded.process(b, v, 150.0); },
+        [&](float x, float y, bool, int, int)
+        {
+            largest = juce::jmax(largest, std::abs(x - y));
+            return true;
+        });
+    return largest;
+}
+
+struct Comparison
+{
+    Functions functions;
+    bool modelGlides;
+    bool automate;
+    float tolerance;       // at least this; more only where the loop's own spread is larger
+    bool exactBeforeMoves; // until the first move (without automation: throughout)
+};
+
+// Runs the engine and the model side by side on the same music. The engine may be as far from
+// the model as the tolerance or twice the loop's own spread, whichever is larger (two chaotic
+// maxima of the same size, with room between them).
+void compareWithModel(const Scenario& s, const Comparison& c)
+{
+    SCOPED_TRACE(s.name);
+    ProcessorHarness h(s.channels);
+    setUp(h, s);
+    LiteralDelay model(c.modelGlides, c.functions);
+    model.prepare(s.rate, h.get("feedback"), h.get("mix"));
+
+    const float spread = c.exactBeforeMoves && !c.automate ? 0.0f : ownSpread(s, c.automate);
+    const float tolerance = juce::jmax(c.tolerance, 2.0f * spread);
+    float largest = 0.0f;
+    runSideBySide(
+        s, c.automate, h, [&](auto& b, const float*) { h.processBlock(b); },
+        [&](auto& b, const float* v) { model.process(b, v, 150.0); },
+        [&](float e, float m, bool moved, int ch, int sample)
+        {
+            largest = juce::jmax(largest, std::abs(e - m));
+            if (c.exactBeforeMoves && !moved)
+                EXPECT_EQ(e, m) << "channel " << ch << " sample " << sample;
+            else
+                EXPECT_NEAR(e, m, tolerance) << "channel " << ch << " sample " << sample;
+            return !::testing::Test::HasFailure();
+        });
+    std::cout << "  " << s.name << ": largest difference " << largest << ", the loop's own spread " << spread
+              << "\n";
 }
 } // namespace
 
-TEST(ReferenceModel, EngineMatchesTheLiteralLoopSampleForSampleWhileNothingMoves)
+TEST(ReferenceModel, WithTheEnginesApproximationsTheLoopGivesTheSameSamplesWhileNothingMoves)
 {
+    // Everything but tanh and the sines is computed exactly as the literal loop does: the runs,
+    // the four-at-a-time arithmetic, the read positions, the routing, the ramps, the filters, the
+    // envelopes, also over ten seconds at 95 % feedback.
     for (const auto& s : scenarios)
-        compareWithModel(s, false, false, 0.0f);
+        compareWithModel(s, {Functions::engines, false, false, 0.0f, true});
+}
+
+TEST(ReferenceModel, EngineStaysWithinOneHundredThousandthOfTheLiteralLoop)
+{
+    // With std::tanh and std::sin in the model: 1e-5 wherever the loop itself is reproducible to
+    // that, otherwise no further than its own spread.
+    for (const auto& s : scenarios)
+        compareWithModel(s, {Functions::library, true, false, 1e-5f, false});
 }
 
 TEST(ReferenceModel, EngineMatchesTheModelWithGlidesUnderAutomation)
@@ -384,7 +546,29 @@ TEST(ReferenceModel, EngineMatchesTheModelWithGlidesUnderAutomation)
     // The model computes the glides as polynomials, not as the engine does, so rounding differs
     // once something moves; a wrong curve, length or start shows as errors far above this.
     for (const auto& s : scenarios)
-        compareWithModel(s, true, true, 2e-5f);
+        compareWithModel(s, {Functions::engines, true, true, 2e-5f, true});
+}
+
+TEST(ReferenceModel, EngineStaysWithinOneHundredThousandthOfTheLiteralLoopUnderAutomation)
+{
+    for (const auto& s : scenarios)
+        compareWithModel(s, {Functions::library, true, true, 1e-5f, false});
+}
+
+TEST(ReferenceModel, TheLoopsOwnSpreadIsSmallInPlainSettingsAndLargeWithOpenFiltersAndHighFeedback)
+{
+    // The guard of the tolerances above: they are the flat 1e-5 in plain settings, and the loop's
+    // own spread is what makes them larger elsewhere.
+    auto named = [](const std::string& name) -> const Scenario&
+    {
+        for (const auto& s : scenarios)
+            if (name == s.name)
+                return s;
+        throw std::logic_error("no scenario " + name);
+    };
+    EXPECT_LT(ownSpread(named("all stages"), false), 5e-6f);
+    EXPECT_LT(ownSpread(named("feedback 95 %, ping-pong, 10 s"), false), 5e-6f);
+    EXPECT_GT(ownSpread(named("feedback 95 %, open filters, 10 s"), false), 5e-5f);
 }
 
 TEST(ReferenceModel, TheLiteralLoopWithoutGlidesIsNotWhatTheEngineDoesUnderAutomation)

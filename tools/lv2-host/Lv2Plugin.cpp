@@ -30,6 +30,19 @@ Lv2Plugin::Lv2Plugin(const Lv2World& w, const std::string& uri, double sampleRat
 {
     forgeState = std::make_unique<Forge>();
     lv2_atom_forge_init(&forgeState->forge, urids.mapping());
+    // Mapped once: every map takes the table's lock, too dear for each block.
+    uris.patchSet = urids.map(LV2_PATCH__Set);
+    uris.patchProperty = urids.map(LV2_PATCH__property);
+    uris.patchValue = urids.map(LV2_PATCH__value);
+    uris.timePosition = urids.map(LV2_TIME__Position);
+    uris.timeFrame = urids.map(LV2_TIME__frame);
+    uris.timeSpeed = urids.map(LV2_TIME__speed);
+    uris.timeBeatsPerMinute = urids.map(LV2_TIME__beatsPerMinute);
+    uris.timeBeatsPerBar = urids.map(LV2_TIME__beatsPerBar);
+    uris.timeBeatUnit = urids.map(LV2_TIME__beatUnit);
+    uris.timeBeat = urids.map(LV2_TIME__beat);
+    uris.timeBar = urids.map(LV2_TIME__bar);
+    uris.timeBarBeat = urids.map(LV2_TIME__barBeat);
 
     // What a plug-in may ask of the host here: the block sizes and the rate, as options.
     blockLimits[0] = 1;
@@ -162,22 +175,22 @@ void Lv2Plugin::writeInput()
             const auto beats = seconds * *tempo / 60.0;
             LV2_Atom_Forge_Frame object;
             lv2_atom_forge_frame_time(&forge, 0);
-            lv2_atom_forge_object(&forge, &object, 0, urids.map(LV2_TIME__Position));
-            lv2_atom_forge_key(&forge, urids.map(LV2_TIME__frame));
+            lv2_atom_forge_object(&forge, &object, 0, uris.timePosition);
+            lv2_atom_forge_key(&forge, uris.timeFrame);
             lv2_atom_forge_long(&forge, frame);
-            lv2_atom_forge_key(&forge, urids.map(LV2_TIME__speed));
+            lv2_atom_forge_key(&forge, uris.timeSpeed);
             lv2_atom_forge_float(&forge, 1.0f);
-            lv2_atom_forge_key(&forge, urids.map(LV2_TIME__beatsPerMinute));
+            lv2_atom_forge_key(&forge, uris.timeBeatsPerMinute);
             lv2_atom_forge_float(&forge, static_cast<float>(*tempo));
-            lv2_atom_forge_key(&forge, urids.map(LV2_TIME__beatsPerBar));
+            lv2_atom_forge_key(&forge, uris.timeBeatsPerBar);
             lv2_atom_forge_float(&forge, 4.0f);
-            lv2_atom_forge_key(&forge, urids.map(LV2_TIME__beatUnit));
+            lv2_atom_forge_key(&forge, uris.timeBeatUnit);
             lv2_atom_forge_int(&forge, 4);
-            lv2_atom_forge_key(&forge, urids.map(LV2_TIME__beat));
+            lv2_atom_forge_key(&forge, uris.timeBeat);
             lv2_atom_forge_double(&forge, beats);
-            lv2_atom_forge_key(&forge, urids.map(LV2_TIME__bar));
+            lv2_atom_forge_key(&forge, uris.timeBar);
             lv2_atom_forge_long(&forge, static_cast<int64_t>(beats / 4.0));
-            lv2_atom_forge_key(&forge, urids.map(LV2_TIME__barBeat));
+            lv2_atom_forge_key(&forge, uris.timeBarBeat);
             lv2_atom_forge_float(&forge, static_cast<float>(std::fmod(beats, 4.0)));
             lv2_atom_forge_pop(&forge, &object);
         }
@@ -186,10 +199,10 @@ void Lv2Plugin::writeInput()
             {
                 LV2_Atom_Forge_Frame object;
                 lv2_atom_forge_frame_time(&forge, 0);
-                lv2_atom_forge_object(&forge, &object, 0, urids.map(LV2_PATCH__Set));
-                lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__property));
+                lv2_atom_forge_object(&forge, &object, 0, uris.patchSet);
+                lv2_atom_forge_key(&forge, uris.patchProperty);
                 lv2_atom_forge_urid(&forge, property);
-                lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__value));
+                lv2_atom_forge_key(&forge, uris.patchValue);
                 lv2_atom_forge_float(&forge, value);
                 lv2_atom_forge_pop(&forge, &object);
             }
@@ -204,32 +217,30 @@ void Lv2Plugin::writeInput()
     {
         auto* atom = reinterpret_cast<LV2_Atom*>(atoms[index].data());
         atom->size = static_cast<uint32_t>(atoms[index].size() * sizeof(uint64_t) - sizeof(LV2_Atom));
-        atom->type = urids.map(LV2_ATOM__Chunk);
+        atom->type = forgeState->forge.Chunk;
     }
 }
 
 void Lv2Plugin::readOutput()
 {
-    const auto objectType = urids.map(LV2_ATOM__Object);
-    const auto set = urids.map(LV2_PATCH__Set);
+    const LV2_Atom_Forge& forge = forgeState->forge;
     for (const auto index : atomOuts)
     {
         const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(atoms[index].data());
-        if (sequence->atom.type != urids.map(LV2_ATOM__Sequence))
+        if (sequence->atom.type != forge.Sequence)
             continue;
         LV2_ATOM_SEQUENCE_FOREACH(sequence, event)
         {
-            if (event->body.type != objectType)
+            if (event->body.type != forge.Object)
                 continue;
             const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
-            if (object->body.otype != set)
+            if (object->body.otype != uris.patchSet)
                 continue;
             const LV2_Atom* property = nullptr;
             const LV2_Atom* value = nullptr;
-            lv2_atom_object_get(object, urids.map(LV2_PATCH__property), &property,
-                                urids.map(LV2_PATCH__value), &value, 0);
-            if (property != nullptr && property->type == urids.map(LV2_ATOM__URID) && value != nullptr &&
-                value->type == urids.map(LV2_ATOM__Float))
+            lv2_atom_object_get(object, uris.patchProperty, &property, uris.patchValue, &value, 0);
+            if (property != nullptr && property->type == forge.URID && value != nullptr &&
+                value->type == forge.Float)
                 if (const char* uri = urids.unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body))
                     reported[uri] = reinterpret_cast<const LV2_Atom_Float*>(value)->body;
         }

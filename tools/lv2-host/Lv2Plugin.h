@@ -85,6 +85,12 @@ private:
 
     struct Forge;
     std::unique_ptr<Forge> forgeState;
+    struct Uris
+    {
+        LV2_URID patchSet = 0, patchProperty = 0, patchValue = 0;
+        LV2_URID timePosition = 0, timeFrame = 0, timeSpeed = 0, timeBeatsPerMinute = 0, timeBeatsPerBar = 0,
+                 timeBeatUnit = 0, timeBeat = 0, timeBar = 0, timeBarBeat = 0;
+    } uris;
     std::vector<std::pair<LV2_URID, float>> pending;
     std::map<std::string, float> reported;
     std::optional<double> tempo;

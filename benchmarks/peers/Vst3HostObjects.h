@@ -1,0 +1,88 @@
+#pragma once
+
+#include <pluginterfaces/vst/ivsthostapplication.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+#include <array>
+
+// VST3 interfaces are released, never deleted through a base pointer: they have no virtual
+// destructor by design.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+namespace vesk::tools
+{
+// The objects a VST3 host lends to a plug-in. The host owns them for longer than the plug-in
+// lives, so their reference counts never delete anything.
+
+class Vst3HostApplication : public Steinberg::Vst::IHostApplication
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID wanted, void** object) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override;
+    // The plug-ins measured here talk to their controller directly: no messages needed.
+    Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID, Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNotImplemented;
+    }
+};
+
+// One parameter's changes within a block. Fixed room: a host's queues never allocate on the
+// audio thread.
+class Vst3ParameterQueue : public Steinberg::Vst::IParamValueQueue
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID wanted, void** object) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    void reset(Steinberg::Vst::ParamID parameter)
+    {
+        id = parameter;
+        count = 0;
+    }
+
+    Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+    Steinberg::int32 PLUGIN_API getPointCount() override { return count; }
+    Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
+                                           Steinberg::Vst::ParamValue& value) override;
+    Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
+                                           Steinberg::int32& index) override;
+
+private:
+    struct Point
+    {
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue value = 0.0;
+    };
+    Steinberg::Vst::ParamID id = 0;
+    Steinberg::int32 count = 0;
+    std::array<Point, 8> points{};
+};
+
+// The changes of one block, in either direction.
+class Vst3ParameterChanges : public Steinberg::Vst::IParameterChanges
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID wanted, void** object) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    void clear() { count = 0; }
+
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return count; }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override;
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
+                                                                  Steinberg::int32& index) override;
+
+private:
+    Steinberg::int32 count = 0;
+    std::array<Vst3ParameterQueue, 64> queues{};
+};
+} // namespace vesk::tools
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/Lanes.h"
+
+namespace vesk::engine
+{
+// The hyperbolic tangent of the saturator without a library call: x P(x²) / Q(x²), both of degree
+// 4 in x², fitted for the smallest relative error on [0, 9] and evaluated in double precision.
+// For every float it is within 1 ulp of tanh (within 8e-8 relative, 5.1e-8 absolute), odd, never
+// above 1 in magnitude; beyond ±9, where tanh is 1 to within half an ulp, the argument is held at
+// ±9. A NaN stays a NaN. tests/engine/ApproximationsTest.cpp checks it over the whole float range.
+struct FastTanh
+{
+    static constexpr double limit = 9.0;
+
+    static constexpr double p0 = 0.99999997950972079643, p1 = 0.13381032463125482194,
+                            p2 = 0.0034955951735623198705, p3 = 0.000020609158574004584854,
+                            p4 = 1.3354698623963429139e-8;
+    static constexpr double q1 = 0.46714348094666083057, q2 = 0.025877011728172504337,
+                            q3 = 0.00032856445870398625527, q4 = 7.7765876890560740137e-7;
+
+    static float of(float x) noexcept
+    {
+        double c = x;
+        c = -limit > c ? -limit : c; // in the order of the lanes' max and min, so NaN passes
+        c = limit < c ? limit : c;
+        const double t = c * c;
+        const double p = (((p4 * t + p3) * t + p2) * t + p1) * t + p0;
+        const double q = (((q4 * t + q3) * t + q2) * t + q1) * t + 1.0;
+        return static_cast<float>(c * p / q);
+    }
+
+    // Four at a time, with exactly the arithmetic of `of`.
+    template <typename Lanes> static typename Lanes::F4 of(typename Lanes::F4 x) noexcept
+    {
+        return Lanes::toFloat(evaluate<Lanes>(Lanes::lowToDouble(x)),
+                              evaluate<Lanes>(Lanes::highToDouble(x)));
+    }
+
+private:
+    template <typename Lanes> static typename Lanes::D2 evaluate(typename Lanes::D2 x) noexcept
+    {
+        using L = Lanes;
+        const auto c = min(L::broadcast(limit), max(L::broadcast(-limit), x));
+        const auto t = c * c;
+        const auto p =
+            (((L::broadcast(p4) * t + L::broadcast(p3)) * t + L::broadcast(p2)) * t + L::broadcast(p1)) * t +
+            L::broadcast(p0);
+        const auto q =
+            (((L::broadcast(q4) * t + L::broadcast(q3)) * t + L::broadcast(q2)) * t + L::broadcast(q1)) * t +
+            L::broadcast(1.0);
+        return c * p / q;
+    }
+};
+} // namespace vesk::engine
