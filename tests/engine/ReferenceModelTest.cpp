@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <stdexcept>
@@ -74,14 +76,27 @@ struct Move
 };
 
 // What the model computes tanh and the two sines with: the library's float functions, the
-// correctly rounded values (from the double functions), or the engine's approximations (its
-// rational tanh, and its oscillators stepped as the engine steps them).
+// correctly rounded values (from the double functions), those values one ulp toward zero wherever
+// their last bit is set (a library that is faithful but not correctly rounded, alike on every
+// platform), or the engine's approximations (its rational tanh, and its oscillators stepped as
+// the engine steps them).
 enum class Functions
 {
     library,
     rounded,
+    faithful,
     engines
 };
+
+float roundedAs(Functions f, double exact)
+{
+    const auto r = static_cast<float>(exact);
+    if (f != Functions::faithful)
+        return r;
+    uint32_t bits;
+    std::memcpy(&bits, &r, sizeof bits);
+    return (bits & 1u) != 0 ? std::nextafter(r, 0.0f) : r;
+}
 
 class LiteralDelay
 {
@@ -220,10 +235,10 @@ public:
                 sinFlutter = std::sin(flutter);
                 sinWow = std::sin(wow);
             }
-            else if (functions == Functions::rounded)
+            else if (functions == Functions::rounded || functions == Functions::faithful)
             {
-                sinFlutter = static_cast<float>(std::sin(static_cast<double>(flutter)));
-                sinWow = static_cast<float>(std::sin(static_cast<double>(wow)));
+                sinFlutter = roundedAs(functions, std::sin(static_cast<double>(flutter)));
+                sinWow = roundedAs(functions, std::sin(static_cast<double>(wow)));
             }
             else if (silent)
             {
@@ -304,7 +319,8 @@ private:
         case Functions::library:
             return std::tanh(v);
         case Functions::rounded:
-            return static_cast<float>(std::tanh(static_cast<double>(v)));
+        case Functions::faithful:
+            return roundedAs(functions, std::tanh(static_cast<double>(v)));
         case Functions::engines:
             return FastTanh::of(v);
         }
@@ -461,26 +477,30 @@ void setUp(ProcessorHarness& h, const Scenario& s)
 }
 
 // How far the literal loop lands from itself when only the last bit of tanh and the sines
-// changes: the library's float functions against their correctly rounded values. Each pass
+// changes: the correctly rounded values against the library's float functions and against the
+// faithful stand-in (the library alone says nothing where it rounds correctly itself). Each pass
 // through the loop filters (float states, transposed direct form II) turns such a difference into
 // rounding noise of the filters' own size, and the feedback carries it on: where the low cut is
 // low and the feedback high, any two correct implementations of the design differ by this much.
 float ownSpread(const Scenario& s, bool automate)
 {
-    ProcessorHarness h(s.channels);
-    setUp(h, s);
-    LiteralDelay library(true, Functions::library), rounded(true, Functions::rounded);
-    library.prepare(s.rate, h.get("feedback"), h.get("mix"));
-    rounded.prepare(s.rate, h.get("feedback"), h.get("mix"));
     float largest = 0.0f;
-    runSideBySide(
-        s, automate, h, [&](auto& b, const float* v) { library.process(b, v, 150.0); },
-        [&](auto& b, const float* v) { rounded.process(b, v, 150.0); },
-        [&](float x, float y, bool, int, int)
-        {
-            largest = juce::jmax(largest, std::abs(x - y));
-            return true;
-        });
+    for (auto other : {Functions::library, Functions::faithful})
+    {
+        ProcessorHarness h(s.channels);
+        setUp(h, s);
+        LiteralDelay changed(true, other), rounded(true, Functions::rounded);
+        changed.prepare(s.rate, h.get("feedback"), h.get("mix"));
+        rounded.prepare(s.rate, h.get("feedback"), h.get("mix"));
+        runSideBySide(
+            s, automate, h, [&](auto& b, const float* v) { changed.process(b, v, 150.0); },
+            [&](auto& b, const float* v) { rounded.process(b, v, 150.0); },
+            [&](float x, float y, bool, int, int)
+            {
+                largest = juce::jmax(largest, std::abs(x - y));
+                return true;
+            });
+    }
     return largest;
 }
 
@@ -557,8 +577,9 @@ TEST(ReferenceModel, EngineStaysWithinOneHundredThousandthOfTheLiteralLoopUnderA
 
 TEST(ReferenceModel, TheLoopsOwnSpreadIsSmallInPlainSettingsAndLargeWithOpenFiltersAndHighFeedback)
 {
-    // The guard of the tolerances above: they are the flat 1e-5 in plain settings, and the loop's
-    // own spread is what makes them larger elsewhere.
+    // The guard of the tolerances above: they are the flat 1e-5 in plain settings, about that at
+    // 95 % feedback through the usual filters, and the loop's own spread makes them larger only
+    // with the filters wide open.
     auto named = [](const std::string& name) -> const Scenario&
     {
         for (const auto& s : scenarios)
@@ -567,7 +588,7 @@ TEST(ReferenceModel, TheLoopsOwnSpreadIsSmallInPlainSettingsAndLargeWithOpenFilt
         throw std::logic_error("no scenario " + name);
     };
     EXPECT_LT(ownSpread(named("all stages"), false), 5e-6f);
-    EXPECT_LT(ownSpread(named("feedback 95 %, ping-pong, 10 s"), false), 5e-6f);
+    EXPECT_LT(ownSpread(named("feedback 95 %, ping-pong, 10 s"), false), 1e-5f);
     EXPECT_GT(ownSpread(named("feedback 95 %, open filters, 10 s"), false), 5e-5f);
 }
 
