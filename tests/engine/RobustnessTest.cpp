@@ -228,3 +228,28 @@ TEST(Robustness, LoopFiltersStayStableWhateverTheCutoffsDoAtAnyBlockSize)
         EXPECT_LT(largest, 4.0f) << block;
     }
 }
+
+TEST(Robustness, ADyingTailNeverGoesThroughSubnormalNumbers)
+{
+    // An impulse into 20 ms echoes at 40 % feedback falls below the smallest normal float within
+    // two seconds; from there the processor must flush to zero, or every echo, filter and
+    // envelope would crawl through subnormal arithmetic for the rest of the tail.
+    ProcessorHarness h;
+    h.set(ParameterIds::sync, 0);
+    h.set(ParameterIds::timems, 20);
+    h.set(ParameterIds::mix, 100);
+    h.set(ParameterIds::drive, 50);
+    h.set(ParameterIds::mod, 40);
+    h.set(ParameterIds::duck, 30);
+    h.prepare(48000.0, 256);
+    auto input = silence(2, 48000 * 4);
+    input.setSample(0, 0, 1.0f);
+    input.setSample(1, 0, -1.0f);
+    const auto output = h.run(input);
+    int subnormal = 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            subnormal += std::fpclassify(output.getSample(ch, i)) == FP_SUBNORMAL ? 1 : 0;
+    EXPECT_EQ(subnormal, 0);
+    EXPECT_EQ(output.getMagnitude(48000 * 3, 48000), 0.0f); // the tail has ended in exact zeros
+}
