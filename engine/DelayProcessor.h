@@ -61,6 +61,10 @@ public:
     using EditorFactory = std::function<juce::AudioProcessorEditor*(DelayProcessor&)>;
     void setEditorFactory(EditorFactory factory) { editorFactory = std::move(factory); }
 
+    // The lane operations the signal path runs on (SSE2 by default where there is SSE2); the
+    // tests run the portable set beside it. Not while audio runs.
+    void setArithmetic(SignalPath::Arithmetic a) noexcept { signalPath.setArithmetic(a); }
+
     // Published for the editor by the audio thread, one 32-bit atomic each. The peaks hold the
     // largest block peak until the editor takes them (PeakHold).
     std::atomic<float> inputPeaks[2]{{0.0f}, {0.0f}};

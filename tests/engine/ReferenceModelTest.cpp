@@ -553,6 +553,49 @@ TEST(ReferenceModel, WithTheEnginesApproximationsTheLoopGivesTheSameSamplesWhile
         compareWithModel(s, {Functions::engines, false, false, 0.0f, true});
 }
 
+TEST(ReferenceModel, PortableArithmeticGivesTheSameSamplesAsTheFastest)
+{
+    // Every scenario, with a parameter moving between some blocks: the plain C++ lanes and the
+    // SSE2 ones, bit for bit.
+    for (const auto& s : scenarios)
+    {
+        SCOPED_TRACE(s.name);
+        ProcessorHarness fastest(s.channels), portable(s.channels);
+        setUp(fastest, s);
+        setUp(portable, s);
+        portable.processor.setArithmetic(SignalPath::Arithmetic::portable);
+        const auto input = music(s.channels, s.length, 4);
+        juce::Random moves(12);
+        for (int start = 0; start < s.length && !::testing::Test::HasFailure(); start += s.block)
+        {
+            if (moves.nextInt(4) == 0)
+            {
+                const char* id = ParameterIds::all[static_cast<size_t>(moves.nextInt(13))];
+                const float value = moves.nextFloat();
+                fastest.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
+                portable.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
+            }
+            const int n = juce::jmin(s.block, s.length - start);
+            juce::AudioBuffer<float> a(s.channels, n), b(s.channels, n);
+            for (int ch = 0; ch < s.channels; ++ch)
+            {
+                a.copyFrom(ch, 0, input, ch, start, n);
+                b.copyFrom(ch, 0, input, ch, start, n);
+            }
+            fastest.processBlock(a);
+            portable.processBlock(b);
+            for (int ch = 0; ch < s.channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    if (a.getSample(ch, i) != b.getSample(ch, i))
+                    {
+                        ADD_FAILURE() << "channel " << ch << " sample " << start + i << ": "
+                                      << a.getSample(ch, i) << " against " << b.getSample(ch, i);
+                        break;
+                    }
+        }
+    }
+}
+
 TEST(ReferenceModel, EngineStaysWithinOneHundredThousandthOfTheLiteralLoop)
 {
     // With std::tanh and std::sin in the model: 1e-5 wherever the loop itself is reproducible to
