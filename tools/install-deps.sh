@@ -16,7 +16,7 @@ packages=(
     xvfb                        # private X servers for the window and menu tests
     xauth                       # xvfb-run, for the picture tools' --menu (see the README)
     liblilv-dev                 # lilv: the console LV2 host (vesk-lv2-host) and its tests
-    lv2-dev                     # the LV2 specifications and lv2_validate, for the LV2 bundle test
+    lv2-dev                     # the standard LV2 vocabularies and lv2_validate, for the LV2 bundle test
     sordi                       # sord_validate, which lv2_validate runs
     lilv-utils                  # lv2info: the LV2 bundle test looks VESK up as hosts do
     jalv                        # jalv.gtk3: the LV2 editor test embeds VESK's X11 UI in it

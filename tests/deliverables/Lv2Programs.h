@@ -55,7 +55,7 @@ inline ProgramRun runLv2Host(const juce::StringArray& args)
     return runCommand(program);
 }
 
-// The LV2 path of a host that finds the bundle under test and the LV2 specifications, and no
+// The LV2 path of a host that finds the bundle under test and the standard LV2 vocabularies, and no
 // installed copy of VESK.
 inline juce::String lv2Path()
 {

@@ -12,7 +12,7 @@ struct Lv2Error : std::runtime_error
 {
     explicit Lv2Error(const std::string& message) : std::runtime_error(message) {}
 };
-// The plug-ins a host can see: every bundle on the LV2 path, or the LV2 specifications and one
+// The plug-ins a host can see: every bundle on the LV2 path, or the standard LV2 vocabularies and one
 // bundle alone (so that a plug-in under test is never confused with an installed copy).
 class Lv2World
 {

@@ -21,7 +21,7 @@ constexpr const char* usage =
 describe  prints the plug-in's name, author, class, ports, parameters and UIs.
 process   runs INPUT (WAV or AIFF) through a new instance into OUTPUT (32-bit float WAV, one
           channel per audio output; a mono INPUT feeds every audio input).
-  --bundle      load only this bundle (and the LV2 specifications), not the LV2 path
+  --bundle      load only this bundle (and the standard LV2 vocabularies), not the LV2 path
   --set         a control input port by symbol, or a parameter by URI or the URI's last part
   --bpm         send a rolling transport at this tempo with every block
   --bpm-once    send it with the first block only, as hosts do that send it when it changes
