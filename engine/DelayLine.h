@@ -26,8 +26,6 @@ public:
         writePosition = 0;
     }
 
-    int getLength() const noexcept { return length; }
-
     // Silence in the whole line, keeping the write position.
     void clear() noexcept { delayBuffer.clear(); }
 
@@ -42,23 +40,10 @@ public:
         return delaySamples >= 8.0 ? juce::jmin(delaySamples, static_cast<double>(length - 8)) : 8.0;
     }
 
-    // Linear interpolation between the two samples around `delaySamples` behind `headPosition`.
-    // Reads are at least 8 samples behind the head, so a run may read up to 8 samples ahead of
-    // its writes (a read that touches a sample of its own run gives it the weight 0).
-    float readBehind(int channel, int headPosition, double delaySamples) const noexcept
-    {
-        double r = headPosition - limitRead(delaySamples);
-        if (r < 0.0)
-            r += length;
-        const int k = static_cast<int>(r);
-        const float frac = static_cast<float>(r - k);
-        const float* line = delayBuffer.getReadPointer(channel);
-        const float a = line[k];
-        return a + (line[k + 1] - a) * frac;
-    }
-
     // `n` reads for the heads `headPosition`, `headPosition` + 1, ..., each at its own delay
-    // (already limited with limitRead).
+    // (already limited with limitRead), by linear interpolation. Reads are at least 8 samples
+    // behind the head, so a run may read up to 8 samples ahead of its writes (a read that touches
+    // a sample of its own run gives it the weight 0).
     void readEach(int channel, int headPosition, const double* delays, float* out, int n) const noexcept
     {
         const float* line = delayBuffer.getReadPointer(channel);
@@ -101,13 +86,6 @@ public:
         }
     }
 
-    // Write position `ahead` samples from now, wrapped.
-    int headPosition(int ahead) const noexcept
-    {
-        const int p = writePosition + ahead;
-        return p >= length ? p - length : p;
-    }
-
     int getWritePosition() const noexcept { return writePosition; }
 
     // Samples the head can write before it wraps to the start.
@@ -118,17 +96,6 @@ public:
     {
         left = delayBuffer.getWritePointer(0);
         right = delayBuffer.getWritePointer(1);
-    }
-
-    // Writes at the head and moves it on.
-    void writeAndAdvance(float l, float r) noexcept
-    {
-        left[writePosition] = l;
-        right[writePosition] = r;
-        if (writePosition == 0)
-            copyFirstBehindLast();
-        if (++writePosition == length)
-            writePosition = 0;
     }
 
     // Writes `n` (left, right) pairs from `ahead` samples past the head on, without wrapping

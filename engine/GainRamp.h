@@ -22,7 +22,6 @@ public:
     }
 
     void setTarget(float value) noexcept { smoothed.setTargetValue(value); }
-    bool isMoving() const noexcept { return smoothed.isSmoothing(); }
 
     // The values of the next `n` samples (at most maxRunLength).
     const float* next(int n) noexcept

@@ -41,7 +41,6 @@ public:
 
     bool isMoving() const noexcept { return done < length; }
     double getTarget() const noexcept { return to; }
-    double getCurrent() const noexcept { return current; }
 
     // The value one sample on.
     double next() noexcept { return advance(1); }

@@ -24,8 +24,6 @@ public:
     // Reads every parameter; wait-free.
     const Values& read() noexcept;
 
-    const Values& last() const noexcept { return values; }
-
     // A finite value limited to its parameter's range, or `previous` when `v` is not finite.
     static float sanitise(size_t index, float v, float previous) noexcept;
 

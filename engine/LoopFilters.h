@@ -76,9 +76,6 @@ public:
             glideOn();
     }
 
-    float processLeft(float x) noexcept { return highCutFilters[0].process(lowCutFilters[0].process(x)); }
-    float processRight(float x) noexcept { return highCutFilters[1].process(lowCutFilters[1].process(x)); }
-
     bool isHealthy() const noexcept
     {
         return lowCutFilters[0].isHealthy() && lowCutFilters[1].isHealthy() &&

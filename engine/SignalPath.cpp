@@ -47,10 +47,8 @@ bool SignalPath::prepare(double newSampleRate, float feedback, float mix)
 
 void SignalPath::setBlock(const BlockSettings& s) noexcept
 {
-    delayTargetL = static_cast<float>(s.delayL);
-    delayTargetR = static_cast<float>(s.delayR);
-    delayTimeL.setTarget(delayTargetL);
-    delayTimeR.setTarget(delayTargetR);
+    delayTimeL.setTarget(static_cast<float>(s.delayL));
+    delayTimeR.setTarget(static_cast<float>(s.delayR));
 
     loopFilters.update(s.lowCut, s.highCut, sampleRate);
     feedbackRamp.setTarget(s.feedback);
@@ -68,8 +66,8 @@ void SignalPath::setBlock(const BlockSettings& s) noexcept
     if (firstBlock)
     {
         firstBlock = false;
-        delayTimeL.jumpTo(delayTargetL);
-        delayTimeR.jumpTo(delayTargetR);
+        delayTimeL.jumpTo(delayTimeL.getTarget());
+        delayTimeR.jumpTo(delayTimeR.getTarget());
         saturator.settle();
         routing.settle();
         wowFlutter.settle();
@@ -116,14 +114,14 @@ template <typename Lanes> void SignalPath::processRuns(float* left, float* right
     }
 }
 
-SignalPath::Reads SignalPath::planReads(Glide& glide, float target, const float* runOffsets,
-                                        float offsetScale, double* delays, int n) noexcept
+SignalPath::Reads SignalPath::planReads(Glide& glide, const float* runOffsets, float offsetScale,
+                                        double* delays, int n) noexcept
 {
     // A head wobbled by wow and flutter (the right one by 0.9 of it). A gliding head is placed in
     // double precision, and so is the offset added to a resting one.
     if (runOffsets == nullptr && !glide.isMoving())
     {
-        const double d = delayLine.limitRead(static_cast<double>(target));
+        const double d = delayLine.limitRead(glide.getTarget());
         return {true, d, d};
     }
     double shortest = std::numeric_limits<double>::max();
@@ -134,7 +132,7 @@ SignalPath::Reads SignalPath::planReads(Glide& glide, float target, const float*
         delays[i] = delayLine.limitRead(glide.next() + static_cast<double>(m));
         shortest = std::min(shortest, delays[i]);
     }
-    const auto resting = static_cast<double>(target);
+    const double resting = glide.getTarget();
     for (; i < n; ++i)
     {
         const float m = runOffsets == nullptr ? 0.0f : offsetScale * runOffsets[i];
@@ -161,8 +159,8 @@ template <typename Lanes> void SignalPath::processRun(float* left, float* right,
     const float* feedback = feedbackRamp.next(n);
     const float* mix = mixRamp.next(n);
     const float* runOffsets = wowFlutter.run<Lanes>(offsets.data(), n) ? offsets.data() : nullptr;
-    const auto readsL = planReads(delayTimeL, delayTargetL, runOffsets, 1.0f, delaysL.data(), n);
-    const auto readsR = planReads(delayTimeR, delayTargetR, runOffsets, 0.9f, delaysR.data(), n);
+    const auto readsL = planReads(delayTimeL, runOffsets, 1.0f, delaysL.data(), n);
+    const auto readsR = planReads(delayTimeR, runOffsets, 0.9f, delaysR.data(), n);
     const int head = delayLine.getWritePosition();
 
     // Pieces no longer than the shortest read delay: a read then touches a sample of its own

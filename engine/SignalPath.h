@@ -99,8 +99,7 @@ private:
         double delay = 0.0;
         double shortest = 0.0;
     };
-    Reads planReads(Glide& glide, float target, const float* offsets, float offsetScale, double* delays,
-                    int n) noexcept;
+    Reads planReads(Glide& glide, const float* offsets, float offsetScale, double* delays, int n) noexcept;
 
     bool prepared = false;
     bool firstBlock = true;
@@ -109,7 +108,6 @@ private:
 
     DelayLine delayLine;
     Glide delayTimeL, delayTimeR;
-    float delayTargetL = 0.0f, delayTargetR = 0.0f;
     GainRamp feedbackRamp, mixRamp;
     LoopFilters loopFilters;
     TapeSaturator saturator;

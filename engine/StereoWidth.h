@@ -1,9 +1,6 @@
 #pragma once
 
-#include "engine/Glide.h"
-#include "engine/RunBuffer.h"
-
-#include <juce_core/juce_core.h>
+#include "engine/GlidingFactor.h"
 
 namespace vesk::engine
 {
@@ -13,46 +10,15 @@ class StereoWidth
 {
 public:
     // Samples over which a new width is reached; 0 (the default) switches at once.
-    void setGlideLength(int samples) noexcept { factorGlide.reset(samples, factor); }
+    void setGlideLength(int samples) noexcept { factor.setGlideLength(samples); }
 
-    void setBlock(float widthPercent) noexcept
-    {
-        factor = widthPercent * 0.01f;
-        factorGlide.setTarget(factor);
-    }
+    void setBlock(float widthPercent) noexcept { factor.setTarget(widthPercent * 0.01f); }
 
     // Takes this block's width at once (the first block after preparation).
-    void settle() noexcept { factorGlide.jumpTo(factor); }
-
-    struct Pair
-    {
-        float left, right, mid;
-    };
-
-    Pair process(float yL, float yR) noexcept
-    {
-        const float f = nextFactor();
-        const float mid = 0.5f * (yL + yR);
-        const float side = 0.5f * (yL - yR) * f;
-        return {mid + side, mid - side, mid};
-    }
+    void settle() noexcept { factor.settle(); }
 
     // The width factors of the next `n` samples (one value while it rests).
-    const float* factors(int n) noexcept
-    {
-        if (factorGlide.isMoving())
-        {
-            for (int i = 0; i < n; ++i)
-                factorBuffer[static_cast<size_t>(i)] = nextFactor();
-            filledWith = -1.0f;
-        }
-        else if (!(factor == filledWith))
-        {
-            factorBuffer.fill(factor);
-            filledWith = factor;
-        }
-        return factorBuffer.data();
-    }
+    const float* factors(int n) noexcept { return factor.run(n); }
 
     // Four samples of both lines: the mid, and the sides widened by the factors.
     template <typename Lanes> struct Wet
@@ -70,15 +36,6 @@ public:
     }
 
 private:
-    float nextFactor() noexcept
-    {
-        return factorGlide.isMoving() ? juce::jlimit(0.0f, 1.0f, static_cast<float>(factorGlide.next()))
-                                      : factor;
-    }
-
-    float factor = 1.0f;
-    Glide factorGlide;
-    RunBuffer<float> factorBuffer{};
-    float filledWith = -1.0f; // what factorBuffer holds throughout, if anything
+    GlidingFactor factor{1.0f};
 };
 } // namespace vesk::engine

@@ -14,8 +14,6 @@ float MachineSettings::scaleFromText(const juce::String& text)
     // Like the framework's reading of a number: the number at the start, 0 when there is none.
     int used = 0;
     const auto scale = static_cast<float>(DecimalNumber::readPrefix(text, used).value_or(0.0));
-    if (std::isnan(scale))
-        return 1.0f;
     return juce::jlimit(minScale, maxScale, scale);
 }
 
