@@ -75,5 +75,5 @@ int main()
         "(%.1f ms after the editor was asked for)\n",
         frameworkMs, createMs, editor->firstFrameMs, editor->firstFrameMs - frameworkMs);
     editor.reset();
-    return editor == nullptr ? 0 : 1;
+    return 0;
 }

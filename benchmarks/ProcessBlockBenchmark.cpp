@@ -2,6 +2,7 @@
 #include "engine/DelayProcessor.h"
 
 #include "ParameterSettings.h"
+#include "VeskCases.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,15 +60,8 @@ void Defaults(benchmark::State& state)
 void AllStages(benchmark::State& state)
 {
     DelayProcessor processor;
-    setPlainValue(processor.parameters, ParameterIds::feedback, 70);
-    setPlainValue(processor.parameters, ParameterIds::drive, 50);
-    setPlainValue(processor.parameters, ParameterIds::mod, 100);
-    setPlainValue(processor.parameters, ParameterIds::duck, 50);
-    setPlainValue(processor.parameters, ParameterIds::pingpong, 1);
-    setPlainValue(processor.parameters, ParameterIds::width, 60);
-    setPlainValue(processor.parameters, ParameterIds::offset, 20);
-    setPlainValue(processor.parameters, ParameterIds::sync, 0);
-    setPlainValue(processor.parameters, ParameterIds::timems, 350);
+    for (const auto& [id, value] : veskCases()[1].settings) // "all stages", as the peer benchmark
+        setPlainValue(processor.parameters, id, value);
     runBlocks(state, processor);
 }
 

@@ -2,9 +2,9 @@
 // noise at 48 kHz in the same blocks, in turns, several times over; the figures are the medians of
 // the thread CPU time per stereo frame, and the ratios of those medians. A benchmark: pin it to
 // one core (taskset -c N) on a quiet machine; nothing here is a test.
+#include "../VeskCases.h"
 #include "CalfVintageDelay.h"
 #include "ThreadCpuTime.h"
-#include "VeskCases.h"
 #include "VeskProcessor.h"
 #include "Vst3Effect.h"
 

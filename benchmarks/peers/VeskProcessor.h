@@ -1,8 +1,8 @@
 #pragma once
 
+#include "../VeskCases.h"
 #include "FixedTempoPlayHead.h"
 #include "StereoEffect.h"
-#include "VeskCases.h"
 #include "engine/DelayProcessor.h"
 
 namespace vesk::tools

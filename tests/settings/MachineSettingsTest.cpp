@@ -2,6 +2,7 @@
 #include "settings/MachineSettings.h"
 #include "EnvironmentVariable.h"
 #include "settings/DataDirectory.h"
+#include "settings/PlatformFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #endif
 
 using namespace vesk::settings;
-using vesk::test::getEnvironmentVariable;
 using vesk::test::setEnvironmentVariable;
 
 namespace
@@ -26,7 +26,7 @@ class SettingsFile : public testing::Test
 protected:
     void SetUp() override
     {
-        previous = getEnvironmentVariable("VESK_DATA_DIR");
+        previous = PlatformFolders::environmentVariable("VESK_DATA_DIR");
         folder = juce::File::createTempFile("vesk-settings");
         useFolder(folder);
     }
@@ -215,7 +215,7 @@ TEST_F(SettingsFile, WithoutTheVariableTheUsersApplicationDataFolderIsUsed)
     // On Linux that is the framework's per-user config folder, ~/.config.
     const auto home = juce::File::createTempFile("vesk-home");
     home.createDirectory();
-    const auto oldHome = getEnvironmentVariable("HOME");
+    const auto oldHome = PlatformFolders::environmentVariable("HOME");
     setEnvironmentVariable("HOME", home.getFullPathName());
     setEnvironmentVariable("VESK_DATA_DIR", "");
 

@@ -4,9 +4,8 @@
 
 namespace vesk::test
 {
-// The process environment as the code under test reads it. On Windows that is the environment
-// block of the process (GetEnvironmentVariableW), which the C runtime's getenv/putenv copy does not
-// follow; elsewhere the C library's.
-juce::String getEnvironmentVariable(const char* name); // empty when unset
+// Sets a variable where the code under test reads it (PlatformFolders::environmentVariable). On
+// Windows that is the environment block of the process (SetEnvironmentVariableW), which the C
+// runtime's getenv/putenv copy does not follow; elsewhere the C library's.
 void setEnvironmentVariable(const char* name, const juce::String& value);
 } // namespace vesk::test

@@ -39,6 +39,9 @@ const Tool tools[] = {
     {VESK_SNAPSHOT_BIN, {"-editor.png"}},
     {VESK_ART_BIN, {"-images"}},
     {VESK_VST3_HOST_BIN, {}},
+#ifdef VESK_LV2_HOST_BIN
+    {VESK_LV2_HOST_BIN, {"process", "urn:x", "in.wav", "-out.wav"}},
+#endif
 };
 
 class ToolCommandLines : public testing::Test

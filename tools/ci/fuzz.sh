@@ -17,15 +17,7 @@ seconds=${VESK_FUZZ_SECONDS:-60}
 jobs=${VESK_JOBS:-$(nproc)}
 
 "$root/tools/install-deps.sh"
-missing=()
-for p in clang libclang-rt-14-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -ne 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+"$root/tools/apt-install.sh" clang libclang-rt-14-dev
 
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link -fno-omit-frame-pointer"
 flags="$flags -Wno-unknown-warning-option"

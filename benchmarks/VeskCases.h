@@ -8,7 +8,7 @@
 
 namespace vesk::tools
 {
-// The two settings of VESK the benchmark measures, in the parameters' own units.
+// The two settings of VESK the benchmarks measure, in the parameters' own units.
 struct VeskCase
 {
     std::string name;
