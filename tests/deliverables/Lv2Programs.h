@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <optional>
@@ -77,17 +79,3 @@ inline std::optional<juce::MemoryBlock> processorState(const juce::File& stateFi
         return std::nullopt;
     return block;
 }
-
-class TempFolder
-{
-public:
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    juce::File file(const juce::String& name) const { return folder.getChildFile(name); }
-    juce::String path(const juce::String& name) const { return file(name).getFullPathName(); }
-
-private:
-    juce::File folder = juce::File::createTempFile("vesk-lv2-test");
-};

@@ -3,6 +3,7 @@
 #include "AudioFiles.h"
 #include "HostProcess.h"
 #include "ProcessorHarness.h"
+#include "TempFolder.h"
 #include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +24,6 @@ const juce::var& parameterList(const juce::var& description)
 {
     return description["parameters"];
 }
-
-class TempFolder
-{
-public:
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    juce::File file(const char* name) const { return folder.getChildFile(name); }
-
-private:
-    juce::File folder = juce::File::createTempFile("vesk-host-test");
-};
 
 // Decaying noise bursts with silence between them: every stage of the delay has something to do.
 juce::AudioBuffer<float> bursts(int channels, int length)
