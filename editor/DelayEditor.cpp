@@ -52,16 +52,14 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
 
     // The live parts lie under the knobs and the plaque, each painted into a cache of its own
     // (the echo display keeps its own layers).
+    addAndMakeVisible(echoDisplay);
     for (juce::Component* part :
          {static_cast<juce::Component*>(&inputMeterView), static_cast<juce::Component*>(&outputMeterView),
-          static_cast<juce::Component*>(&echoDisplay), static_cast<juce::Component*>(&tapeDiagram),
-          static_cast<juce::Component*>(&filterCurve)})
+          static_cast<juce::Component*>(&tapeDiagram), static_cast<juce::Component*>(&filterCurve)})
     {
         addAndMakeVisible(*part);
-        if (part != &echoDisplay)
-            DevicePixelCache::attach(*part);
+        DevicePixelCache::attach(*part);
     }
-    DevicePixelCache::attach(echoDisplay.getInfoBox());
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         const auto& row = knobTable[i];
@@ -106,6 +104,7 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     setResizable(false, false);
     applyMachineSettings();
     followPublishedTimes();
+    followGlow();
     refreshViews();
     startTimer(25);
 }

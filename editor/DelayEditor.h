@@ -97,12 +97,10 @@ public:
     const float* getOutputMeter() const { return outputMeter; }
     bool isTimeKnobInSyncMode() const { return syncShown; }
     EditorTooltips& getTooltipWindow() { return tooltipWindow; }
-    LevelMeter& getInputMeterView() { return inputMeterView; }
     EchoDisplay& getEchoDisplay() { return echoDisplay; }
 
-    // The delay and tempo the readouts show: what the engine published while blocks flow, and
-    // otherwise what the parameters give at the last known tempo.
-    float shownDelayMs() const { return delayMsShown; }
+    // The tempo the readouts show: what the engine published while blocks flow, and otherwise
+    // the last known one.
     float shownBpm() const { return bpmShown; }
 
 private:
@@ -124,8 +122,10 @@ private:
     void paintGlowingParts(juce::Graphics& g) const;
     void paintLiterally(juce::Graphics& g) const;
 
-    // What the tick hands on to the parts, each of which repaints only on a change.
+    // What the tick hands on to the parts, each of which repaints only on a change. The glow's
+    // look moves only with the tick (its pacer counts ticks); the views follow any change.
     void followPublishedTimes();
+    void followGlow();
     void refreshViews();
     void refreshReadouts();
     void applyScale();

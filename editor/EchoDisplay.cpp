@@ -1,6 +1,7 @@
 #include "editor/EchoDisplay.h"
 
 #include "editor/EditorLayout.h"
+#include "look/DevicePixelCache.h"
 #include "look/DrawingKit.h"
 #include "look/LayeredPixelCache.h"
 #include "look/LiteralDrawing.h"
@@ -85,6 +86,7 @@ EchoDisplay::EchoDisplay(const EchoAnimation& animation)
         *this, [this](juce::Graphics& g) { paintHall(inDesignUnits(g)); },
         [this](juce::Graphics& g) { paintOverHall(inDesignUnits(g)); });
     addAndMakeVisible(infoBox);
+    DevicePixelCache::attach(infoBox);
     const auto& s = EditorLayout::screenArea;
     setBounds(s.toNearestInt());
     infoBox.setBounds((EchoInfoBox::boxArea().withHeight(55.0f) - s.getPosition()).toNearestInt());
@@ -130,13 +132,13 @@ void EchoDisplay::show(const Scene& next)
     // This tick's spikes and the area the sparks cover, against what the last tick left.
     const int shownRepeats = repeatsShown(scene.feedback);
 
-    juce::RectangleList<int> dirty;
+    juce::Rectangle<int> dirty;
     auto add = [&](juce::Rectangle<float> design)
     {
         if (!design.isEmpty())
-            dirty.add((design - getPosition().toFloat())
-                          .getSmallestIntegerContainer()
-                          .getIntersection(getLocalBounds()));
+            dirty = dirty.getUnion((design - getPosition().toFloat())
+                                       .getSmallestIntegerContainer()
+                                       .getIntersection(getLocalBounds()));
     };
     for (int n = 0; n <= EchoAnimation::maxRepeats; ++n)
     {
@@ -162,7 +164,7 @@ void EchoDisplay::show(const Scene& next)
     // piece of a region, so many small pieces would cost more than the area they spare. The
     // sparks by the cells they fly through, over the hall as it is.
     if (!dirty.isEmpty())
-        repaint(dirty.getBounds());
+        repaint(dirty);
     for (const auto& area : sparks)
         layers->repaintOverBase((area - getPosition().toFloat()).getSmallestIntegerContainer());
 }
@@ -240,7 +242,7 @@ void EchoDisplay::paintHall(juce::Graphics& g) const
 
         // The hall's brightness follows the glow in visible steps (the editor paces them).
         if (isLiteralDrawing())
-            paintBanner(g, s, 0.55f + 0.45f * echo.glow);
+            paintBanner(g, s, hallBrightness(echo.glow));
         else
             paintBanner(g, s, 1.0f - static_cast<float>(scene.hallShade) / 255.0f);
 

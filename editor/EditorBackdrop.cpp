@@ -3,6 +3,7 @@
 #include "editor/EditorLayout.h"
 #include "look/ImageResampler.h"
 #include "look/ImageTable.h"
+#include "look/Surfaces.h"
 
 #include <cmath>
 #include <cstring>
@@ -249,16 +250,16 @@ void EditorBackdrop::rebuildLayers(int width, int height, float scale)
         }
     row.resize(static_cast<size_t>(width));
 
-    // The top shade, one flat strip per device row from black at half alpha to clear at 110.
+    // The top shade, one flat strip per device row, as the background's gradient draws it.
     shade.assign(static_cast<size_t>(height), 0);
-    const auto top = juce::Colours::black.withAlpha(static_cast<juce::uint8>(128));
+    const auto top = juce::Colours::black.withAlpha(topShadeAlpha);
     for (int y = 0; y < height; ++y)
     {
         const float at = static_cast<float>(y) / scale;
-        if (at < 110.0f)
-            shade[static_cast<size_t>(y)] =
-                top.interpolatedWith(juce::Colours::transparentBlack, juce::jlimit(0.0f, 1.0f, at / 110.0f))
-                    .getAlpha();
+        if (at < topShadeDepth)
+            shade[static_cast<size_t>(y)] = top.interpolatedWith(juce::Colours::transparentBlack,
+                                                                 juce::jlimit(0.0f, 1.0f, at / topShadeDepth))
+                                                .getAlpha();
     }
 
     picture = juce::Image(juce::Image::RGB, width, height, false);

@@ -13,11 +13,11 @@ GlowLook GlowLook::at(float glow, double clock)
     auto alpha = [](float a)
     { return juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, a)).getAlpha(); };
     GlowLook look;
-    look.darkening = alpha(0.62f - 0.18f * glow);
+    look.darkening = alpha(backgroundDarkening(glow));
     look.veins = alpha(veinsOpacity(glow, clock));
     look.logoLight = alpha(logoGlowAlpha(glow));
     look.sectionRing = alpha(sectionGlowAlpha(glow));
-    look.hallShade = alpha(1.0f - (0.55f + 0.45f * glow));
+    look.hallShade = alpha(1.0f - hallBrightness(glow));
     return look;
 }
 

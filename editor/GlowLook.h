@@ -14,9 +14,6 @@ struct GlowLook
 
     // The largest difference of a level, in levels of 255.
     int distanceTo(const GlowLook& other) const;
-
-    bool operator==(const GlowLook& o) const { return distanceTo(o) == 0; }
-    bool operator!=(const GlowLook& o) const { return distanceTo(o) != 0; }
 };
 
 // Decides when a change of the glow's look is worth repainting: a jump at once, a change of two

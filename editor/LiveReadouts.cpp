@@ -77,10 +77,11 @@ void DelayEditor::advanceAnimation(float dt)
         }
     }
 
+    followGlow();
     refreshViews();
 }
 
-void DelayEditor::refreshViews()
+void DelayEditor::followGlow()
 {
     // The backdrop lies under everything: when the glow changes it, the whole window repaints
     // (every part then copies its cache); otherwise only the glowing parts over it. The glow's
@@ -109,7 +110,10 @@ void DelayEditor::refreshViews()
             repaint(EditorLayout::filterArea.getSmallestIntegerContainer());
         }
     }
+}
 
+void DelayEditor::refreshViews()
+{
     inputMeterView.show(inputMeter);
     outputMeterView.show(outputMeter);
 

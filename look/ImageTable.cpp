@@ -10,6 +10,14 @@ namespace vesk::gui
 {
 namespace
 {
+juce::Image decodeResource(const char* data, int size)
+{
+    // Decoded straight from the embedded bytes and kept by the once-only table. The framework's
+    // ImageCache would keep them as well, but its purge timer trips an assertion when the
+    // plug-in module shuts down off its message thread.
+    return juce::ImageFileFormat::loadFrom(data, static_cast<size_t>(size));
+}
+
 // All six images, decoded once per process, at the first use of any: each on a thread of its
 // own, so opening the first editor waits for the largest image only.
 const std::array<juce::Image, 6>& decodedImages()
@@ -37,14 +45,6 @@ const std::array<juce::Image, 6>& decodedImages()
     return images;
 }
 } // namespace
-
-juce::Image decodeResource(const char* data, int size)
-{
-    // Decoded straight from the embedded bytes and kept by the once-only table. The framework's
-    // ImageCache would keep them as well, but its purge timer trips an assertion when the
-    // plug-in module shuts down off its message thread.
-    return juce::ImageFileFormat::loadFrom(data, static_cast<size_t>(size));
-}
 
 const juce::Image& getImage(int index)
 {

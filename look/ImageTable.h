@@ -19,7 +19,4 @@ const juce::Image& getImage(int index);
 
 // The echo display's hall, kept apart from the shared table (decoded with it, in parallel).
 const juce::Image& getCorridorImage();
-
-// Decodes one embedded image (for the images kept outside the table).
-juce::Image decodeResource(const char* data, int size);
 } // namespace vesk::gui

@@ -54,7 +54,7 @@ void drawBackground(juce::Graphics& g, juce::Rectangle<float> bounds, float glow
     g.setOpacity(1.0f);
     drawImage(g, stone, bounds, juce::RectanglePlacement::fillDestination);
 
-    g.setColour(juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, 0.62f - 0.18f * glow)));
+    g.setColour(juce::Colours::black.withAlpha(backgroundDarkening(glow)));
     g.fillRect(bounds);
 
     // The veins breathe with two slow sines and grow with the glow.
@@ -62,9 +62,9 @@ void drawBackground(juce::Graphics& g, juce::Rectangle<float> bounds, float glow
     drawImage(g, getImage(veinsImage), bounds, juce::RectanglePlacement::fillDestination);
     g.setOpacity(1.0f);
 
-    fillAxisGradient(g, {bounds.getX(), bounds.getY(), bounds.getWidth(), 110.0f},
-                     juce::Colours::black.withAlpha(static_cast<juce::uint8>(128)), 0.0f,
-                     juce::Colours::transparentBlack, 110.0f, true);
+    fillAxisGradient(g, {bounds.getX(), bounds.getY(), bounds.getWidth(), topShadeDepth},
+                     juce::Colours::black.withAlpha(topShadeAlpha), 0.0f, juce::Colours::transparentBlack,
+                     topShadeDepth, true);
 }
 
 void fillAxisGradient(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour c1, float p1,
@@ -114,12 +114,7 @@ juce::Rectangle<float> logoGlowBounds(juce::Rectangle<float> r)
 
 void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity)
 {
-    drawLogoGlowAt(g, r, logoGlowAlpha(intensity));
-}
-
-void drawLogoGlowAt(juce::Graphics& g, juce::Rectangle<float> r, float alpha)
-{
-    drawLogoLight(g, r, alpha);
+    drawLogoLight(g, r, logoGlowAlpha(intensity));
     g.setOpacity(1.0f);
     drawImage(g, getImage(logoImage), r, juce::RectanglePlacement::centred);
 }
@@ -140,11 +135,6 @@ float sectionGlowAlpha(float glow)
 {
     const float s = smoothStep(juce::jlimit(0.0f, 1.0f, (glow - 0.2f) / 0.8f));
     return s > 0.01f ? 0.35f * s : 0.0f;
-}
-
-void drawSectionGlow(juce::Graphics& g, juce::Rectangle<float> r, float glow)
-{
-    drawSectionRing(g, r, sectionGlowAlpha(glow));
 }
 
 void drawSectionRing(juce::Graphics& g, juce::Rectangle<float> r, float alpha)
@@ -170,7 +160,7 @@ void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String
                                            0.0f, r.getBottom(), false));
     g.fillRoundedRectangle(r, 7.0f);
 
-    drawSectionGlow(g, r, glow);
+    drawSectionRing(g, r, sectionGlowAlpha(glow));
 
     drawMetalOutline(g, r, 7.0f, 1.2f);
 

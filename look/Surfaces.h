@@ -11,8 +11,6 @@ void drawEngravedLine(juce::Graphics& g, float x1, float x2, float y, float stre
 void drawBackground(juce::Graphics& g, juce::Rectangle<float> bounds, float glow, double time);
 void drawLogoGlow(juce::Graphics& g, juce::Rectangle<float> r, float intensity);
 
-// The same with the glow's centre alpha given (drawLogoGlow takes it from the intensity).
-void drawLogoGlowAt(juce::Graphics& g, juce::Rectangle<float> r, float alpha);
 // The glow alone, without the logo over it.
 void drawLogoLight(juce::Graphics& g, juce::Rectangle<float> r, float alpha);
 
@@ -23,12 +21,25 @@ void drawSection(juce::Graphics& g, juce::Rectangle<float> r, const juce::String
 
 // The red ring a section shows while the editor glows (part of drawSection), and its alpha
 // (0: no ring).
-void drawSectionGlow(juce::Graphics& g, juce::Rectangle<float> r, float glow);
 void drawSectionRing(juce::Graphics& g, juce::Rectangle<float> r, float alpha);
 float sectionGlowAlpha(float glow);
 
-// The opacity of the veins layer of the background.
+// The opacity of the veins layer of the background, and of the black over the stone.
 float veinsOpacity(float glow, double time);
+inline float backgroundDarkening(float glow)
+{
+    return juce::jlimit(0.0f, 1.0f, 0.62f - 0.18f * glow);
+}
+
+// The shade at the top of the background: black at this alpha, fading out this far down.
+constexpr juce::uint8 topShadeAlpha = 128;
+constexpr float topShadeDepth = 110.0f;
+
+// The echo display's hall brightens with the glow.
+inline float hallBrightness(float glow)
+{
+    return 0.55f + 0.45f * glow;
+}
 
 // (3 - 2e) e^2: the smooth ramp of the glows.
 inline float smoothStep(float e)
