@@ -58,6 +58,17 @@ public:
             return;
         }
 
+        if (gain == 1.0f) // drive 0, the default: tanh(1 v) / 1 is tanh(v), without the divisions
+        {
+            for (int i = 0; i < n; i += 4)
+            {
+                const auto fb = Lanes::load(feedback + i);
+                Lanes::store(outL + i, FastTanh::of<Lanes>(fb * Lanes::load(echoL + i)));
+                Lanes::store(outR + i, FastTanh::of<Lanes>(fb * Lanes::load(echoR + i)));
+            }
+            return;
+        }
+
         const auto g = Lanes::broadcast(gain);
         for (int i = 0; i < n; i += 4)
         {
