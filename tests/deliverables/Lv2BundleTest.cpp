@@ -102,7 +102,7 @@ TEST(Lv2Bundle, LilvFindsVeskByMorvAsADelayPluginWithAnX11Ui)
     const int presets = fields.indexOf("Presets:");
     ASSERT_GE(presets, 0) << run.output;
     EXPECT_EQ(fields[presets + 1], "Default") << run.output;
-    EXPECT_EQ(assertionLines(run.errors), juce::StringArray());
+    EXPECT_EQ(assertionLines(run.errors), juce::StringArray()) << run.errors;
 }
 
 TEST(Lv2Bundle, DescribesVeskAsADelayWithItsOwnUi)

@@ -23,15 +23,29 @@ juce::PluginDescription findPlugin(const juce::String& bundle)
     return *types.getFirst();
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin(const juce::PluginDescription& description, double rate,
-                                                      int blockSize)
+// A DAW's message loop runs all the time; this host runs it only while it shows an editor. The
+// plug-in may have posted messages meanwhile (on JUCE 8 a plug-in is served by the host's run loop:
+// a fake mouse move for each component of an editor made only to ask whether there is one), so
+// they are delivered before the plug-in goes, as a DAW would have delivered them. Left pending,
+// the plug-in's framework shuts down with them queued and asserts.
+struct DeliverMessagesThenDelete
+{
+    void operator()(juce::AudioPluginInstance* instance) const
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        delete instance;
+    }
+};
+using PluginInstance = std::unique_ptr<juce::AudioPluginInstance, DeliverMessagesThenDelete>;
+
+PluginInstance loadPlugin(const juce::PluginDescription& description, double rate, int blockSize)
 {
     juce::VST3PluginFormat format;
     juce::String error;
     auto instance = format.createInstanceFromDescription(description, rate, blockSize, error);
     if (instance == nullptr)
         fail("could not create the plug-in: " + error);
-    return instance;
+    return PluginInstance(instance.release());
 }
 
 juce::AudioProcessorParameter& parameterNamed(juce::AudioPluginInstance& instance, const juce::String& name)
