@@ -27,7 +27,7 @@ void Paint(benchmark::State& state)
     processor.machineSettings.uiScale = scale;
     auto editor = std::make_unique<DelayEditor>(processor);
     auto& delayEditor = *editor;
-    delayEditor.stopTimer();
+    delayEditor.stopTicking();
 
     // Opaque, like the window's back buffer.
     juce::Image frame(juce::Image::RGB, juce::roundToInt(960 * scale), juce::roundToInt(640 * scale), true);

@@ -106,12 +106,12 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     followPublishedTimes();
     followGlow();
     refreshViews();
-    startTimer(25);
+    clock.start();
 }
 
 DelayEditor::~DelayEditor()
 {
-    stopTimer();
+    clock.stop();
     for (auto& knob : knobs)
         knob.slider.setLookAndFeel(nullptr);
     setLookAndFeel(nullptr);
@@ -187,7 +187,7 @@ void DelayEditor::toggleSwitch(int segment)
         parameter->endChangeGesture();
     }
     if (segment == 0)
-        attachTimeKnob(); // at once, without waiting for the timer
+        attachTimeKnob(); // at once, without waiting for the next tick
     refreshViews();
 }
 

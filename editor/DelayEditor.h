@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/AnimationClock.h"
 #include "editor/EchoAnimation.h"
 #include "editor/EchoDisplay.h"
 #include "editor/EditorBackdrop.h"
@@ -31,9 +32,9 @@ namespace vesk::gui
 {
 // The plug-in window: ten knobs, the SYNC / PING-PONG plaque, the logo menu with its panels, and
 // the live parts (meters, echo display, diagrams, value texts) as components of their own over
-// a backdrop that changes only with the glow. A 40 Hz timer follows the engine; each part
+// a backdrop that changes only with the glow. 40 ticks a second follow the engine; each part
 // repaints only when what it shows changed, so an idle editor costs next to nothing.
-class DelayEditor : public juce::AudioProcessorEditor, public juce::Timer
+class DelayEditor : public juce::AudioProcessorEditor
 {
 public:
     // An invisible component over the logo: it remembers the hover for the editor's paint and
@@ -71,12 +72,15 @@ public:
     void parentHierarchyChanged() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
-    void timerCallback() override;
+    // One tick: the renderer check, then advanceAnimation over a tick's time.
+    void tick();
+    // Tests and tools that advance the ticks themselves stop the clock first.
+    void stopTicking() { clock.stop(); }
 
     // The host's scale (HiDPI); the window's scale is this times the user's window size.
     void setScaleFactor(float newScale) override;
 
-    // One timer tick's work after the renderer check: sync watch, echo animation, meters, and a
+    // One tick's work after the renderer check: sync watch, echo animation, meters, and a
     // repaint of what changed.
     void advanceAnimation(float dt);
 
@@ -162,6 +166,8 @@ private:
     int lastBlockCount = -1;
     int ticksWithoutBlocks = 0;
     float delayMsShown = 0.0f, bpmShown = 0.0f;
+
+    AnimationClock clock{*this, [this] { tick(); }}; // last: it stops before anything it ticks goes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DelayEditor)
 };

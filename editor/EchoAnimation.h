@@ -9,7 +9,7 @@
 namespace vesk::gui
 {
 // The state behind the echo display: a train of repeats started by each input onset, the sparks
-// rising from them and the glow that brightens the editor. Advanced once per timer tick.
+// rising from them and the glow that brightens the editor. Advanced once per editor tick.
 class EchoAnimation
 {
 public:

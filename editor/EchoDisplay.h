@@ -36,7 +36,7 @@ public:
 
     explicit EchoDisplay(const EchoAnimation& animation);
 
-    // Called once per timer tick, after the animation advanced.
+    // Called once per editor tick, after the animation advanced.
     void show(const Scene& scene);
 
     void paint(juce::Graphics& g) override;

@@ -16,11 +16,11 @@ namespace
 constexpr int staleAfterTicks = 8;
 } // namespace
 
-void DelayEditor::timerCallback()
+void DelayEditor::tick()
 {
     if (!rendererChosen)
         rendererChosen = chooseRenderer();
-    advanceAnimation(0.025f);
+    advanceAnimation(static_cast<float>(AnimationClock::tickMs / 1000.0));
 }
 
 EchoAnimation::Inputs DelayEditor::echoInputs() const

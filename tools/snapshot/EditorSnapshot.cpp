@@ -49,7 +49,7 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     processor.machineSettings.showTooltips = true;
 
     auto editor = std::make_unique<gui::DelayEditor>(processor);
-    editor->stopTimer(); // ticks are advanced here, one by one
+    editor->stopTicking(); // ticks are advanced here, one by one
 
     for (int tick = 0; tick < request.ticks; ++tick)
     {

@@ -126,7 +126,7 @@ TEST_F(EditorControls, HostChangeOfSyncRebindsTheTimeKnobAtTheNextTick)
 TEST_F(EditorControls, WithoutAudioTheTimeReadoutFollowsTheParameters)
 {
     auto& e = open();
-    e.stopTimer();
+    e.stopTicking();
     EXPECT_EQ(e.knobValueText(e.getKnob(0)), "1/8D   300 ms") << "1/8D at the fallback tempo, not 400 ms";
 
     setPlain("time", 8); // 1/4
@@ -146,7 +146,7 @@ TEST_F(EditorControls, WithoutAudioTheTimeReadoutFollowsTheParameters)
     host.prepare(48000.0, 64);
     std::unique_ptr<juce::AudioProcessorEditor> other(p.createEditor());
     auto& live = dynamic_cast<DelayEditor&>(*other);
-    live.stopTimer();
+    live.stopTicking();
     auto block = silence(2, 64);
     host.processBlock(block);
     live.advanceAnimation(0.025f);

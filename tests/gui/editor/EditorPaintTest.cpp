@@ -60,7 +60,7 @@ TEST_F(EditorPaint, FastDrawingMatchesTheLiteralDrawingOnABusyEditor)
     {
         processor.machineSettings.uiScale = scale;
         auto& e = open();
-        e.stopTimer();
+        e.stopTicking();
         processor.onsetLevel = 0.8f;
         for (int tick = 0; tick < 30; ++tick)
         {

@@ -39,7 +39,7 @@ protected:
     DelayEditor& openSettled()
     {
         auto& e = open();
-        e.stopTimer();
+        e.stopTicking();
         e.setVisible(true);
         for (int i = 0; i < 8; ++i)
             tick(e);
