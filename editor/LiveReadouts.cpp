@@ -1,4 +1,4 @@
-// DelayEditor: the 40 Hz tick that follows the engine, and what it hands on to the live parts.
+// DelayEditor: the tick, 40 a second, that follows the engine, and what it hands on to the live parts.
 #include "editor/DelayEditor.h"
 
 #include "editor/EditorLayout.h"
