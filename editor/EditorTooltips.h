@@ -10,7 +10,21 @@ namespace vesk::gui
 class EditorTooltips : public juce::TooltipWindow
 {
 public:
-    explicit EditorTooltips(juce::Component* parent) : juce::TooltipWindow(parent, 700) {}
+    explicit EditorTooltips(juce::Component* parent) : juce::TooltipWindow(parent, 700), owner(parent)
+    {
+        // The framework's tooltip window listens to the mouse on the whole desktop, which makes the
+        // desktop ask the X server for the pointer ten times a second even while the mouse is
+        // elsewhere. The clicks and wheel moves that dismiss a tip are all over the editor.
+        juce::Desktop::getInstance().removeGlobalMouseListener(this);
+        if (owner != nullptr)
+            owner->addMouseListener(this, true);
+    }
+
+    ~EditorTooltips() override
+    {
+        if (owner != nullptr)
+            owner->removeMouseListener(this);
+    }
 
     void setTipsShown(bool shouldShow) { shown = shouldShow; }
     bool areTipsShown() const noexcept { return shown; }
@@ -21,6 +35,7 @@ public:
     }
 
 private:
+    juce::Component* owner;
     bool shown = true;
 };
 } // namespace vesk::gui
