@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <vector>
 
 using namespace vesk::test;
@@ -28,8 +29,8 @@ float peakAround(const float* x, int length, int at)
     return peak;
 }
 
-// One session for every case: ardour7-lua runs the script once, on a private X server and with a
-// home folder of its own.
+// One session for every case: ardour7-lua runs the script, on a private X server and with a home
+// folder of its own.
 struct ArdourRun
 {
     ArdourRun()
@@ -39,17 +40,35 @@ struct ArdourRun
         scripts.createDirectory();
         juce::File(ARDOUR_CLICKS).copyFileTo(scripts.getChildFile("vesk-test-clicks.lua"));
         const VirtualDisplay display(temp.file("xvfb.log"));
-        const auto t0 = juce::Time::getMillisecondCounterHiRes();
-        if (display.isRunning())
+        if (!display.isRunning())
+            return;
+
+        // Ardour's own process thread has been seen to die once in many runs (a protection fault in
+        // a tree walk of the standard library) while the script was still building the session,
+        // before VESK was on a track. Such a run says nothing about the plug-in: it is run once
+        // more, and the first attempt stays in the report.
+        for (int attempt = 1; attempt <= 2; ++attempt)
+        {
+            temp.file("session").deleteRecursively();
+            const auto t0 = juce::Time::getMillisecondCounterHiRes();
             run = runCommand(
                 {"ardour7-lua", ARDOUR_SCRIPT, temp.path("session"), VESK_LV2_URI},
                 {"HOME=" + temp.path("home"), lv2Path(), "DISPLAY=" + juce::String(display.getName())});
-        seconds = (juce::Time::getMillisecondCounterHiRes() - t0) / 1000.0;
+            seconds = (juce::Time::getMillisecondCounterHiRes() - t0) / 1000.0;
+            if (run.output.contains("insert ") || attempt == 2)
+                break;
+            firstAttempt = report();
+            std::cerr << "ardour7-lua stopped before VESK was on a track; running it again. It printed:\n"
+                      << firstAttempt << "\n";
+        }
     }
 
     juce::String report() const
     {
-        return run.output + "\n" + run.errors + "\n(ardour7-lua ran for " + juce::String(seconds, 1) + " s)";
+        const auto last = run.output + "\n" + run.errors + "\n(ardour7-lua ran for " +
+                          juce::String(seconds, 1) + " s, exit code " + juce::String(run.exitCode) + ")";
+        return firstAttempt.isEmpty() ? last
+                                      : "first attempt:\n" + firstAttempt + "\nsecond attempt:\n" + last;
     }
 
     // What the recorder of track `name` took on one side (Ardour writes a file per channel).
@@ -66,6 +85,7 @@ struct ArdourRun
     TempFolder temp;
     ProgramRun run;
     double seconds = 0.0;
+    juce::String firstAttempt;
 };
 
 const ArdourRun& ardour()
