@@ -10,20 +10,20 @@ namespace vesk::gui
 class EditorTooltips : public juce::TooltipWindow
 {
 public:
-    explicit EditorTooltips(juce::Component* parent) : juce::TooltipWindow(parent, 700), owner(parent)
+    explicit EditorTooltips(juce::Component* parent) : juce::TooltipWindow(parent, 700)
     {
         // The framework's tooltip window listens to the mouse on the whole desktop, which makes the
         // desktop ask the X server for the pointer ten times a second even while the mouse is
         // elsewhere. The clicks and wheel moves that dismiss a tip are all over the editor.
         juce::Desktop::getInstance().removeGlobalMouseListener(this);
-        if (owner != nullptr)
-            owner->addMouseListener(this, true);
+        if (auto* editor = getParentComponent())
+            editor->addMouseListener(this, true);
     }
 
     ~EditorTooltips() override
     {
-        if (owner != nullptr)
-            owner->removeMouseListener(this);
+        if (auto* editor = getParentComponent())
+            editor->removeMouseListener(this);
     }
 
     void setTipsShown(bool shouldShow) { shown = shouldShow; }
@@ -35,7 +35,6 @@ public:
     }
 
 private:
-    juce::Component* owner;
     bool shown = true;
 };
 } // namespace vesk::gui

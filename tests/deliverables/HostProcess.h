@@ -46,3 +46,10 @@ inline juce::StringArray strings(const juce::var& array)
             result.add(item.toString());
     return result;
 }
+
+// The framework assertions a host command reported, one per line ("" for none), so that a
+// failing check shows them.
+inline juce::String assertionText(const juce::var& result)
+{
+    return strings(result["assertions"]).joinIntoString("\n");
+}

@@ -85,7 +85,7 @@ TEST(Vst3Host, SeesVeskByMorvAsADelayEffectWithOneNamedProgramAndATenSecondTail)
     ASSERT_EQ(lists->size(), 1);
     EXPECT_EQ(strings(lists->getReference(0)["programs"]), juce::StringArray{"Default"});
 
-    EXPECT_EQ(strings(d["assertions"]).joinIntoString("\n"), "");
+    EXPECT_EQ(assertionText(d), "");
 }
 
 TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypass)
@@ -209,7 +209,7 @@ TEST_P(Vst3HostProcessing, GivesTheSamplesOfTheProcessorInProcess)
 
     const auto run = runHost(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(strings(run.json["assertions"]).joinIntoString("\n"), "");
+    EXPECT_EQ(assertionText(run.json), "");
 
     const auto expected = c.bypassed ? input : harness.run(input);
     const auto read = readAudioFile(temp.file("out.wav"));
@@ -276,7 +276,7 @@ TEST(Vst3Host, StateSavedThroughTheHostGivesANewInstanceTheSameValues)
 
     const auto run = runHost(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(strings(run.json["assertions"]).joinIntoString("\n"), "");
+    EXPECT_EQ(assertionText(run.json), "");
     const auto* saved = run.json["saved"].getArray();
     const auto* loaded = run.json["loaded"].getArray();
     ASSERT_NE(saved, nullptr);
@@ -326,6 +326,6 @@ TEST(Vst3Host, OpensTheEditorInAWindowAtTheSavedSizeAndClosesItWithoutAssertions
         EXPECT_EQ(static_cast<int>(run.json["width"]), c.width);
         EXPECT_EQ(static_cast<int>(run.json["height"]), c.height);
         EXPECT_TRUE(static_cast<bool>(run.json["showing"]));
-        EXPECT_EQ(strings(run.json["assertions"]).joinIntoString("\n"), "") << run.output;
+        EXPECT_EQ(assertionText(run.json), "") << run.output;
     }
 }
