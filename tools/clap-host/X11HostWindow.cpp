@@ -25,11 +25,14 @@ int reportError(Display* d, XErrorEvent* error)
 }
 } // namespace
 
-X11HostWindow::X11HostWindow(int width, int height, const std::string& title)
+void X11HostWindow::prepareXlib()
 {
-    // The plug-in's framework talks to the server from more than one thread.
     XInitThreads();
     XSetErrorHandler(reportError);
+}
+
+X11HostWindow::X11HostWindow(int width, int height, const std::string& title)
+{
     display = XOpenDisplay(nullptr);
     if (display == nullptr)
         throw ClapError("cannot open the X display (is DISPLAY set?)");

@@ -12,6 +12,10 @@ namespace vesk::tools
 class X11HostWindow
 {
 public:
+    // Readies Xlib for the plug-in's threads; before anything else touches X in this process, the
+    // plug-in's framework included (it connects when the instance is made).
+    static void prepareXlib();
+
     X11HostWindow(int width, int height, const std::string& title);
     ~X11HostWindow();
     X11HostWindow(const X11HostWindow&) = delete;

@@ -306,6 +306,7 @@ juce::var process(const juce::File& file, const juce::File& input, const juce::F
 #if JUCE_LINUX
 juce::var showEditor(const juce::File& file, const Options& o)
 {
+    X11HostWindow::prepareXlib();
     const ClapModule module(file);
     ClapPlugin plugin(module, o.id.toStdString());
     applySettings(plugin, o);
