@@ -41,12 +41,14 @@ TEST(ClapEditor, OpensEmbeddedAtTheHostsScaleTimesTheSavedSizeAndClosesWithoutAs
         if (c.settings != nullptr)
             data.file("settings.xml").replaceWithText(c.settings);
         // Kept beside the build for a person to look at.
-        const auto picture = juce::File(VESK_BUILD_DIR).getChildFile("clap-editor-" + juce::String(c.name) + ".png");
-        const auto run = runClapHost("editor",
-                                     {"--scale", juce::String(c.hostScale), "--seconds", "1.5", "--screenshot",
-                                      picture.getFullPathName(), "--set", "feedback=80", "--set", "pingpong=1"},
-                                     {"DISPLAY=" + juce::String(display.getName()),
-                                      "VESK_DATA_DIR=" + data.file("").getFullPathName()});
+        const auto picture =
+            juce::File(VESK_BUILD_DIR).getChildFile("clap-editor-" + juce::String(c.name) + ".png");
+        const auto run =
+            runClapHost("editor",
+                        {"--scale", juce::String(c.hostScale), "--seconds", "1.5", "--screenshot",
+                         picture.getFullPathName(), "--set", "feedback=80", "--set", "pingpong=1"},
+                        {"DISPLAY=" + juce::String(display.getName()),
+                         "VESK_DATA_DIR=" + data.file("").getFullPathName()});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.json["size"], pair(c.width, c.height)) << run.output;
         EXPECT_EQ(run.json["window"], pair(c.width, c.height)) << run.output;

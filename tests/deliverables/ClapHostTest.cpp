@@ -30,9 +30,9 @@ juce::RangedAudioParameter& parameterOf(DelayProcessor& processor, const char* i
 TEST(ClapParameters, KeepTheirIdsNamesRangesAndValueTexts)
 {
     const std::map<juce::String, juce::int64> fixedIds{
-        {"sync", 0x00361a9b},    {"time", 0x003652cd},     {"timems", 0xcbece133},  {"offset", 0xc3376493},
-        {"feedback", 0xf495eb85}, {"mix", 0x0001a65c},      {"pingpong", 0xe687106a}, {"lowcut", 0xbe9f2e6e},
-        {"highcut", 0x36912960}, {"drive", 0x05b6998a},    {"mod", 0x0001a702},     {"duck", 0x002f38b9},
+        {"sync", 0x00361a9b},     {"time", 0x003652cd},  {"timems", 0xcbece133},   {"offset", 0xc3376493},
+        {"feedback", 0xf495eb85}, {"mix", 0x0001a65c},   {"pingpong", 0xe687106a}, {"lowcut", 0xbe9f2e6e},
+        {"highcut", 0x36912960},  {"drive", 0x05b6998a}, {"mod", 0x0001a702},      {"duck", 0x002f38b9},
         {"width", 0x06be2dc6}};
 
     const auto run = runClapHost("describe", {});
@@ -115,8 +115,8 @@ TEST_P(ClapRender, GivesTheRenderersSamplesForTheSameSettings)
         stereo.copyFrom(ch, 0, input, juce::jmin(ch, c.fileChannels - 1), 0, input.getNumSamples());
     ASSERT_TRUE(writeWavFile(temp.file("stereo.wav"), stereo, c.rate));
 
-    juce::StringArray clap{temp.path("in.wav"), temp.path("clap.wav"), "--tail", "1", "--block",
-                           juce::String(c.block)};
+    juce::StringArray clap{temp.path("in.wav"), temp.path("clap.wav"), "--tail", "1",
+                           "--block",           juce::String(c.block)};
     juce::StringArray render{VESK_RENDER, temp.path("stereo.wav"), temp.path("render.wav"), "--tail", "1",
                              "--block",   juce::String(c.block)};
     for (auto* args : {&clap, &render})
@@ -182,10 +182,10 @@ TEST(ClapEvents, NoChangeIsLostInsideABlockOrAtItsEnd)
     ASSERT_TRUE(writeWavFile(temp.file("in.wav"), input, 48000.0));
     const auto last = input.getNumSamples() - 1;
     const auto run = runClapHost(
-        "process", {temp.path("in.wav"), temp.path("out.wav"), "--set-at", "1000:mix=10", "--set-at",
-                    "1100:mix=90", "--set-at", "1535:mix=55", "--set-at", "2000:time=1/4", "--set-at",
-                    "2001:time=1/2", "--set-at", juce::String(last) + ":feedback=12.5", "--set-at",
-                    juce::String(last) + ":pingpong=1"});
+        "process",
+        {temp.path("in.wav"), temp.path("out.wav"), "--set-at", "1000:mix=10", "--set-at", "1100:mix=90",
+         "--set-at", "1535:mix=55", "--set-at", "2000:time=1/4", "--set-at", "2001:time=1/2", "--set-at",
+         juce::String(last) + ":feedback=12.5", "--set-at", juce::String(last) + ":pingpong=1"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const auto values = run.json["parameters"];
     EXPECT_EQ(static_cast<double>(values["Mix"]["value"]), 55.0) << run.output;
@@ -203,7 +203,8 @@ std::map<juce::String, float> valuesIn(const juce::MemoryBlock& block)
     processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
     std::map<juce::String, float> values;
     for (const auto& spec : parameterTable())
-        values[spec.id] = parameterOf(processor, spec.id).convertFrom0to1(parameterOf(processor, spec.id).getValue());
+        values[spec.id] =
+            parameterOf(processor, spec.id).convertFrom0to1(parameterOf(processor, spec.id).getValue());
     return values;
 }
 
@@ -228,8 +229,8 @@ TEST(ClapState, SavedThroughClapGivesANewInstanceTheValuesAndTheSound)
     const TempFolder temp;
     ASSERT_TRUE(writeWavFile(temp.file("in.wav"), bursts(2, 48000.0, 1.0, 0.0), 48000.0));
 
-    juce::StringArray first{temp.path("in.wav"), temp.path("first.wav"), "--tail", "0.5", "--save-state",
-                            temp.path("saved.state")};
+    juce::StringArray first{temp.path("in.wav"), temp.path("first.wav"),  "--tail", "0.5",
+                            "--save-state",      temp.path("saved.state")};
     for (const auto& s : everyParameter)
         first.addArray({"--set", settingText(s)});
     const auto saving = runClapHost("process", first);
@@ -247,7 +248,8 @@ TEST(ClapState, SavedThroughClapGivesANewInstanceTheValuesAndTheSound)
         runClapHost("process", {temp.path("in.wav"), temp.path("second.wav"), "--tail", "0.5", "--load-state",
                                 temp.path("saved.state"), "--save-state", temp.path("again.state")});
     ASSERT_EQ(restoring.exitCode, 0) << restoring.errors;
-    EXPECT_EQ(juce::JSON::toString(restoring.json["parameters"]), juce::JSON::toString(saving.json["parameters"]));
+    EXPECT_EQ(juce::JSON::toString(restoring.json["parameters"]),
+              juce::JSON::toString(saving.json["parameters"]));
     EXPECT_EQ(valuesIn(fileBytes(temp.file("again.state"))), saved);
     EXPECT_EQ(firstDifference(readBack(temp.file("second.wav")), readBack(temp.file("first.wav"))), "");
 
@@ -264,7 +266,8 @@ TEST(ClapState, HoldsTheSameValuesAsTheVst3StateOfTheSameSettings)
 
     DelayProcessor processor;
     juce::StringArray vst3{VESK_VST3_HOST, "state-roundtrip", VESK_VST3_BUNDLE};
-    juce::StringArray clap{temp.path("in.wav"), temp.path("out.wav"), "--save-state", temp.path("clap.state")};
+    juce::StringArray clap{temp.path("in.wav"), temp.path("out.wav"), "--save-state",
+                           temp.path("clap.state")};
     for (const auto& s : everyParameter)
     {
         auto& p = parameterOf(processor, s.id);
@@ -282,7 +285,8 @@ TEST(ClapState, HoldsTheSameValuesAsTheVst3StateOfTheSameSettings)
     // in a block of its own, beside the controller's.
     juce::MemoryBlock hostState, vst3State;
     ASSERT_TRUE(hostState.fromBase64Encoding(viaVst3.json["state"].toString())) << viaVst3.output;
-    const auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
     ASSERT_NE(xml, nullptr);
     const auto* component = xml->getChildByName("IComponent");
     ASSERT_NE(component, nullptr) << xml->toString();

@@ -62,9 +62,11 @@ inline juce::String settingText(const Setting& s)
 
 // Every parameter away from its default.
 inline const std::vector<Setting> everyParameter{
-    {engine::ParameterIds::sync, 0.0f},     {engine::ParameterIds::time, 9.0f},      {engine::ParameterIds::timems, 777.7f},
-    {engine::ParameterIds::offset, 12.5f},  {engine::ParameterIds::feedback, 63.0f}, {engine::ParameterIds::mix, 55.0f},
-    {engine::ParameterIds::pingpong, 1.0f}, {engine::ParameterIds::lowcut, 250.0f},  {engine::ParameterIds::highcut, 4321.0f},
-    {engine::ParameterIds::drive, 20.0f},   {engine::ParameterIds::mod, 35.0f},      {engine::ParameterIds::duck, 45.0f},
+    {engine::ParameterIds::sync, 0.0f},       {engine::ParameterIds::time, 9.0f},
+    {engine::ParameterIds::timems, 777.7f},   {engine::ParameterIds::offset, 12.5f},
+    {engine::ParameterIds::feedback, 63.0f},  {engine::ParameterIds::mix, 55.0f},
+    {engine::ParameterIds::pingpong, 1.0f},   {engine::ParameterIds::lowcut, 250.0f},
+    {engine::ParameterIds::highcut, 4321.0f}, {engine::ParameterIds::drive, 20.0f},
+    {engine::ParameterIds::mod, 35.0f},       {engine::ParameterIds::duck, 45.0f},
     {engine::ParameterIds::width, 70.0f}};
 } // namespace vesk::test

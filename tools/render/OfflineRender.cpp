@@ -130,7 +130,8 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
         if (blockLeft == 0)
             blockLeft = inputLeft > 0 ? std::min<juce::int64>(block, inputLeft)
                                       : std::min<juce::int64>(block, maxTailFrames - tailDone);
-        for (; nextChange < options.changes.size() && options.changes[nextChange].frame <= position; ++nextChange)
+        for (; nextChange < options.changes.size() && options.changes[nextChange].frame <= position;
+             ++nextChange)
             setPlainValue(processor.parameters, options.changes[nextChange].name, changeValues[nextChange]);
         auto n = static_cast<int>(blockLeft);
         if (nextChange < options.changes.size())
