@@ -66,3 +66,23 @@ TEST(ClapInfo, FindsVeskWithItsPortsParametersStateAndEditor)
     // The tail the processor reports (10 s), in frames at the rate clap-info activates with.
     EXPECT_TRUE(static_cast<bool>(extensions["clap.tail"]["implemented"]));
 }
+
+// tools/install.sh into a fresh home folder; clap-info then looks through the folders CLAP hosts
+// scan, as a host does, and finds the installed copy there.
+TEST(ClapInfo, FindsTheInstalledPlugInWhereHostsLook)
+{
+    const TempFolder home;
+    const auto install = runCommand({VESK_INSTALL_SCRIPT, "--no-build", VESK_BUILD_DIR},
+                                    {"HOME=" + home.path(""), "XDG_DATA_HOME="});
+    ASSERT_EQ(install.exitCode, 0) << install.output << install.errors;
+    const auto installed = home.file(".clap/VESK.clap");
+    juce::MemoryBlock built, copied;
+    ASSERT_TRUE(juce::File(VESK_CLAP_BUNDLE).loadFileAsData(built));
+    ASSERT_TRUE(installed.loadFileAsData(copied));
+    EXPECT_EQ(copied, built);
+    EXPECT_TRUE(install.output.contains("install: plug-in   " + installed.getFullPathName())) << install.output;
+
+    const auto scan = runCommand({VESK_CLAP_INFO, "--list-clap-files"}, {"HOME=" + home.path("")});
+    ASSERT_EQ(scan.exitCode, 0) << scan.errors;
+    EXPECT_TRUE(scan.output.contains(installed.getFullPathName())) << scan.output;
+}
