@@ -80,7 +80,8 @@ TEST(ClapInfo, FindsTheInstalledPlugInWhereHostsLook)
     ASSERT_TRUE(juce::File(VESK_CLAP_BUNDLE).loadFileAsData(built));
     ASSERT_TRUE(installed.loadFileAsData(copied));
     EXPECT_EQ(copied, built);
-    EXPECT_TRUE(install.output.contains("install: plug-in   " + installed.getFullPathName())) << install.output;
+    EXPECT_TRUE(install.output.contains("install: plug-in   " + installed.getFullPathName()))
+        << install.output;
 
     const auto scan = runCommand({VESK_CLAP_INFO, "--list-clap-files"}, {"HOME=" + home.path("")});
     ASSERT_EQ(scan.exitCode, 0) << scan.errors;
