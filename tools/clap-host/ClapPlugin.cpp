@@ -383,14 +383,14 @@ std::pair<uint32_t, uint32_t> ClapPlugin::guiSize() const
     return {width, height};
 }
 
-void ClapPlugin::guiSetParent(const char* api, unsigned long windowHandle)
+void ClapPlugin::guiSetParent(const char* api, std::uintptr_t windowHandle)
 {
     clap_window window{};
     window.api = api;
 #if JUCE_WINDOWS
     window.win32 = reinterpret_cast<clap_hwnd>(windowHandle);
 #else
-    window.x11 = windowHandle;
+    window.x11 = static_cast<clap_xwnd>(windowHandle);
 #endif
     if (!guiCreated || !guiExt->set_parent(plugin, &window))
         throw ClapError("the editor would not go into the host's window");

@@ -12,6 +12,7 @@
 #include <clap/ext/tail.h>
 #include <clap/plugin.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,7 +96,7 @@ public:
     bool guiSupports(const char* api) const;
     void guiCreate(const char* api, double scale);
     std::pair<uint32_t, uint32_t> guiSize() const;
-    void guiSetParent(const char* api, unsigned long windowHandle);
+    void guiSetParent(const char* api, std::uintptr_t windowHandle);
     void guiShow();
     void guiDestroy();
 
