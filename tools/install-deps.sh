@@ -22,6 +22,8 @@ packages=(
     jalv                        # jalv.gtk3: the LV2 editor test embeds VESK's X11 UI in it
     x11-utils                   # xwininfo: the LV2 editor test finds the embedded window
     ardour                      # headless Ardour 7 (ardour7-lua): the Ardour test, VESK.lv2 on two tracks
+    qtractor                    # Qtractor 0.9, a CLAP host: the Qtractor test, VESK.clap on a track
+    libasound2-dev              # ALSA headers: the Qtractor test's stand-in for the ALSA sequencer
 )
 
 exec "$(dirname "$0")/apt-install.sh" "${packages[@]}"

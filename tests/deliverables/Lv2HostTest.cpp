@@ -2,6 +2,7 @@
 // state saved by lilv and restored into a new instance.
 #include "AudioFiles.h"
 #include "Lv2Programs.h"
+#include "RenderComparison.h"
 #include "engine/DelayProcessor.h"
 #include "engine/ParameterIds.h"
 
@@ -13,66 +14,11 @@
 
 using namespace vesk::engine;
 using namespace vesk::tools;
+using namespace vesk::test;
 
 namespace
 {
 const juce::String uri{VESK_LV2_URI};
-
-struct Setting
-{
-    const char* id;
-    float plain;
-};
-
-// Decaying noise bursts after `leadIn` seconds of silence, the same in every channel or not.
-juce::AudioBuffer<float> bursts(int channels, double rate, double seconds, double leadIn)
-{
-    juce::Random random(17);
-    juce::AudioBuffer<float> audio(channels, static_cast<int>(rate * seconds));
-    audio.clear();
-    for (int start = static_cast<int>(rate * leadIn); start + 3000 < audio.getNumSamples(); start += 11000)
-        for (int i = 0; i < 3000; ++i)
-            for (int ch = 0; ch < channels; ++ch)
-                audio.setSample(ch, start + i, (random.nextFloat() * 1.6f - 0.8f) * (1.0f - i / 3000.0f));
-    return audio;
-}
-
-juce::AudioBuffer<float> readBack(const juce::File& file)
-{
-    auto read = readAudioFile(file);
-    return read ? read->samples : juce::AudioBuffer<float>();
-}
-
-// The first sample where the two differ, as text; empty when they are equal.
-juce::String firstDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return "shapes differ: " + juce::String(a.getNumChannels()) + "x" + juce::String(a.getNumSamples()) +
-               " and " + juce::String(b.getNumChannels()) + "x" + juce::String(b.getNumSamples());
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample(ch, i) != b.getSample(ch, i))
-                return "channel " + juce::String(ch) + ", sample " + juce::String(i) + ": " +
-                       juce::String(a.getSample(ch, i), 9) + " against " +
-                       juce::String(b.getSample(ch, i), 9);
-    return {};
-}
-
-// "ID=VALUE" with the float's shortest exact text ("0", "777.700012").
-juce::String settingText(const Setting& s)
-{
-    char value[32];
-    std::snprintf(value, sizeof value, "%.9g", static_cast<double>(s.plain));
-    return juce::String(s.id) + "=" + juce::String(value);
-}
-
-// Every parameter away from its default.
-const std::vector<Setting> everyParameter{
-    {ParameterIds::sync, 0.0f},     {ParameterIds::time, 9.0f},      {ParameterIds::timems, 777.7f},
-    {ParameterIds::offset, 12.5f},  {ParameterIds::feedback, 63.0f}, {ParameterIds::mix, 55.0f},
-    {ParameterIds::pingpong, 1.0f}, {ParameterIds::lowcut, 250.0f},  {ParameterIds::highcut, 4321.0f},
-    {ParameterIds::drive, 20.0f},   {ParameterIds::mod, 35.0f},      {ParameterIds::duck, 45.0f},
-    {ParameterIds::width, 70.0f}};
 
 struct RenderCase
 {

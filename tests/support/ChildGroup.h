@@ -25,6 +25,7 @@ public:
     ChildGroup& operator=(const ChildGroup&) = delete;
 
     bool started() const { return pid > 0; }
+    pid_t processId() const { return pid; }
     bool exited();
 
     // Asks the program to quit as Ctrl-C would, and waits up to `seconds` for it to exit.

@@ -42,6 +42,9 @@ const Tool tools[] = {
 #ifdef VESK_LV2_HOST_BIN
     {VESK_LV2_HOST_BIN, {"process", "urn:x", "in.wav", "-out.wav"}},
 #endif
+#ifdef VESK_CLAP_HOST_BIN
+    {VESK_CLAP_HOST_BIN, {"process", "x.clap", "in.wav", "-out.wav"}},
+#endif
 };
 
 class ToolCommandLines : public testing::Test

@@ -8,6 +8,7 @@
 #endif
 
 #include <iostream>
+#include <utility>
 
 namespace vesk::tools
 {
@@ -33,6 +34,31 @@ struct CommandLine
     static bool wantsHelp(const juce::StringArray& args)
     {
         return args.contains("--help") || args.contains("-h");
+    }
+
+    // "NAME=VALUE", as --set takes it: the two halves, trimmed.
+    static std::pair<juce::String, juce::String> setting(const juce::String& option, const juce::String& text)
+    {
+        const auto name = text.upToFirstOccurrenceOf("=", false, false).trim();
+        if (!text.containsChar('=') || name.isEmpty())
+            fail(option + " takes NAME=VALUE, not '" + text + "'");
+        return {name, text.fromFirstOccurrenceOf("=", false, false).trim()};
+    }
+
+    // "FRAME:NAME=VALUE", as --set-at takes it: a setting from that frame (sample) on.
+    struct TimedSetting
+    {
+        juce::int64 frame;
+        juce::String name, value;
+    };
+    static TimedSetting timedSetting(const juce::String& option, const juce::String& text)
+    {
+        const auto frame = text.upToFirstOccurrenceOf(":", false, false).trim();
+        if (!text.containsChar(':') || frame.isEmpty() || !frame.containsOnly("0123456789") ||
+            frame.length() > 15)
+            fail(option + " takes FRAME:NAME=VALUE with a frame from 0 on, not '" + text + "'");
+        const auto [name, value] = setting(option, text.fromFirstOccurrenceOf(":", false, false));
+        return {frame.getLargeIntValue(), name, value};
     }
 
     // The file at `path`, relative to the working directory.

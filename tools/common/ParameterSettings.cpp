@@ -43,8 +43,8 @@ float boolValue(const juce::String& id, const juce::String& text)
 }
 } // namespace
 
-void applyParameterSetting(juce::AudioProcessorValueTreeState& state, const juce::String& id,
-                           const juce::String& valueText)
+float plainValueFromText(juce::AudioProcessorValueTreeState& state, const juce::String& id,
+                         const juce::String& valueText)
 {
     auto* parameter = state.getParameter(id);
     if (parameter == nullptr)
@@ -66,8 +66,13 @@ void applyParameterSetting(juce::AudioProcessorValueTreeState& state, const juce
                  " to " + juce::String(range.end) + " " + parameter->getLabel() + ")");
         plain = static_cast<float>(*number);
     }
+    return plain;
+}
 
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(plain));
+void applyParameterSetting(juce::AudioProcessorValueTreeState& state, const juce::String& id,
+                           const juce::String& valueText)
+{
+    setPlainValue(state, id, plainValueFromText(state, id, valueText));
 }
 
 void setPlainValue(juce::AudioProcessorValueTreeState& state, const juce::String& id, float plainValue)

@@ -8,8 +8,12 @@ namespace vesk::tools
 // notifying the host side.
 void setPlainValue(juce::AudioProcessorValueTreeState& state, const juce::String& id, float plainValue);
 
-// Sets one parameter from text in the parameter's own units (ms, Hz, %, 0/1; for `time` an index
+// The value in the parameter's own units that text stands for (ms, Hz, %, 0/1; for `time` an index
 // 0-11 or a note label such as 1/8D). Throws ToolError for an unknown ID or a bad value.
+float plainValueFromText(juce::AudioProcessorValueTreeState& state, const juce::String& id,
+                         const juce::String& valueText);
+
+// Sets one parameter from text, as plainValueFromText reads it.
 void applyParameterSetting(juce::AudioProcessorValueTreeState& state, const juce::String& id,
                            const juce::String& valueText);
 

@@ -53,6 +53,11 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
     engine::DelayProcessor processor;
     for (const auto& [id, value] : options.settings)
         applyParameterSetting(processor.parameters, id, value);
+    // Read before anything is rendered, so that a bad one stops the render at once.
+    std::vector<float> changeValues;
+    for (const auto& change : options.changes)
+        changeValues.push_back(plainValueFromText(processor.parameters, change.name, change.value));
+    size_t nextChange = 0;
 
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;
@@ -103,6 +108,7 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
     juce::AudioBuffer<float> buffer(channels, block);
     juce::MidiBuffer midi;
     juce::int64 position = 0;
+    juce::int64 blockLeft = 0; // of the block in hand, which a change may split
     juce::int64 quietFrames = 0;
     constexpr float quietLevel = 3.2e-5f; // about -90 dBFS
 
@@ -121,9 +127,16 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
                 break;
         }
 
-        const auto n =
-            static_cast<int>(inputLeft > 0 ? std::min<juce::int64>(block, inputLeft)
-                                           : std::min<juce::int64>(block, maxTailFrames - tailDone));
+        if (blockLeft == 0)
+            blockLeft = inputLeft > 0 ? std::min<juce::int64>(block, inputLeft)
+                                      : std::min<juce::int64>(block, maxTailFrames - tailDone);
+        for (; nextChange < options.changes.size() && options.changes[nextChange].frame <= position;
+             ++nextChange)
+            setPlainValue(processor.parameters, options.changes[nextChange].name, changeValues[nextChange]);
+        auto n = static_cast<int>(blockLeft);
+        if (nextChange < options.changes.size())
+            n = static_cast<int>(std::min<juce::int64>(n, options.changes[nextChange].frame - position));
+        blockLeft -= n;
         buffer.setSize(channels, n, false, false, true);
         buffer.clear();
         if (inputLeft > 0)

@@ -6,6 +6,7 @@
 #include "ToolError.h"
 #include "engine/DelayProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,11 +14,14 @@ namespace vesk::tools
 {
 juce::String renderUsage()
 {
-    return "usage: vesk-render INPUT OUTPUT [--set ID=VALUE]... [--bpm BPM] [--block N] [--tail SECONDS]\n"
-           "                   [--bits 16|24|32] [--json]\n"
+    return "usage: vesk-render INPUT OUTPUT [--set ID=VALUE]... [--set-at FRAME:ID=VALUE]... [--bpm BPM]\n"
+           "                   [--block N] [--tail SECONDS] [--bits 16|24|32] [--json]\n"
            "\n"
            "Renders a mono or stereo WAV or AIFF file through VESK into a WAV file.\n"
            "  --set ID=VALUE  a parameter in its own units, before playback starts (repeatable)\n"
+           "  --set-at FRAME:ID=VALUE\n"
+           "                  a parameter from that frame (sample) on, as a host's automation sets it\n"
+           "                  inside a block: the block is split there (repeatable)\n"
            "  --bpm BPM       a host tempo above 20 and below 999; without it VESK uses its fallback of\n"
            "                  150 BPM\n"
            "  --block N       processing block size (default 512)\n"
@@ -45,13 +49,9 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
         };
 
         if (arg == "--set")
-        {
-            const auto setting = value();
-            if (!setting.containsChar('='))
-                throw ToolError(("--set takes ID=VALUE, not '" + setting + "'").toStdString());
-            options.settings.emplace_back(setting.upToFirstOccurrenceOf("=", false, false).trim(),
-                                          setting.fromFirstOccurrenceOf("=", false, false).trim());
-        }
+            options.settings.push_back(CommandLine::setting(arg, value()));
+        else if (arg == "--set-at")
+            options.changes.push_back(CommandLine::timedSetting(arg, value()));
         else if (arg == "--bpm")
         {
             // VESK plays at 150 BPM for any other host tempo: refuse what would not be used.
@@ -94,6 +94,8 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
     if (positional.size() != 2)
         throw ToolError("expected an INPUT and an OUTPUT file");
 
+    std::stable_sort(options.changes.begin(), options.changes.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
     options.input = juce::File::getCurrentWorkingDirectory().getChildFile(positional[0]);
     options.output = CommandLine::outputFile(positional[1]);
     return options;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -14,6 +16,7 @@ struct RenderOptions
     juce::File input;
     juce::File output;
     std::vector<std::pair<juce::String, juce::String>> settings; // ID, value text, in order given
+    std::vector<CommandLine::TimedSetting> changes;              // from a frame on, in frame order
     std::optional<double> bpm;
     int blockSize = 512;
     std::optional<double> tailSeconds; // empty: ring out, at most the processor's tail length

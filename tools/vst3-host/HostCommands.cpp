@@ -273,6 +273,7 @@ juce::var roundTripState(const juce::String& bundle, const NamedParameterValues&
 
     auto* result = new juce::DynamicObject();
     result->setProperty("state_bytes", static_cast<int>(state.getSize()));
+    result->setProperty("state", state.toBase64Encoding());
     result->setProperty("saved", parameterValues(*first));
     result->setProperty("loaded", parameterValues(*second));
     return juce::var(result);

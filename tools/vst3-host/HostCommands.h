@@ -24,6 +24,8 @@ struct ProcessOptions
 juce::var describePlugin(const juce::String& bundle);
 juce::var processFile(const juce::String& bundle, const juce::File& input, const juce::File& output,
                       const ProcessOptions& options);
+// Saves the state of an instance with these settings (in "state", as the framework's base64) and
+// loads it into a second one.
 juce::var roundTripState(const juce::String& bundle, const NamedParameterValues& settings);
 juce::var scanDefaultLocations();
 
