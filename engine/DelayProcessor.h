@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EditHistory.h"
 #include "engine/LiveParameters.h"
 #include "engine/ParameterLayout.h"
 #include "engine/PeakHold.h"
@@ -49,6 +50,9 @@ public:
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState parameters;
+
+    // The editor's undo history, one per instance, kept while the editor is closed.
+    EditHistory editHistory;
 
     // Machine settings (window scale and tooltips, per computer, not per project); message
     // thread only. The constructor loads them, last; the settings panel saves them.

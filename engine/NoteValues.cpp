@@ -1,6 +1,8 @@
 #include "engine/NoteValues.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace vesk::engine
 {
@@ -16,6 +18,18 @@ double noteValueBeats(int index)
     static constexpr double beats[numNoteValues] = {0.125, 1.0 / 6.0, 0.25, 0.375, 1.0 / 3.0, 0.5,
                                                     0.75,  2.0 / 3.0, 1.0,  1.5,   2.0,       4.0};
     return beats[juce::jlimit(0, numNoteValues - 1, index)];
+}
+
+std::optional<int> noteValueIndexFromText(const juce::String& text)
+{
+    auto compact = text.removeCharacters(" \t").toUpperCase();
+    for (const auto& [word, mark] : {std::pair{"DOTTED", "D"}, std::pair{"TRIPLET", "T"}})
+        if (compact.endsWith(word))
+            compact = compact.dropLastCharacters(static_cast<int>(std::strlen(word))) + mark;
+    const int index = noteValueChoices().indexOf(compact);
+    if (index < 0)
+        return std::nullopt;
+    return index;
 }
 
 int noteValueIndexFromRaw(float rawValue)

@@ -38,8 +38,12 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter(const ParameterSpec& p
         return std::make_unique<juce::AudioParameterBool>(id, p.name, p.defaultValue > 0.5f,
                                                           juce::AudioParameterBoolAttributes());
     case Kind::noteValue:
+        // A typed note value is read in any case and spacing; other text gives the default.
         return std::make_unique<juce::AudioParameterChoice>(
-            id, p.name, noteValueChoices(), defaultNoteValueIndex, juce::AudioParameterChoiceAttributes());
+            id, p.name, noteValueChoices(), defaultNoteValueIndex,
+            juce::AudioParameterChoiceAttributes().withValueFromStringFunction(
+                [](const juce::String& text)
+                { return noteValueIndexFromText(text).value_or(defaultNoteValueIndex); }));
     case Kind::continuous:
         break;
     }

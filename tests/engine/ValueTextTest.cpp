@@ -93,3 +93,21 @@ TEST(ValueTexts, BooleansAndTheNoteValueKeepTheFrameworksTexts)
     EXPECT_EQ(parameter(p, "pingpong").getCurrentValueAsText(), "Off");
     EXPECT_EQ(parameter(p, "time").getCurrentValueAsText(), "1/8D");
 }
+
+TEST(ValueTexts, TypedNoteValuesAreReadInAnyCaseAndSpacing)
+{
+    const struct
+    {
+        const char* text;
+        float index;
+    } cases[] = {
+        {"1/8D", 6},        {"1/8d", 6},        {" 1/8 D ", 6}, {"1/4T", 7}, {"1/4 t", 7},  {"1/1", 11},
+        {"1/16 dotted", 3}, {"1/8 triplet", 4}, {"1/32", 0},    {"1/5", 6},  {"375 ms", 6}, {"", 6},
+        {"1/8DD", 6},
+    };
+    DelayProcessor p;
+    auto& time = parameter(p, "time");
+    for (const auto& c : cases)
+        EXPECT_EQ(time.convertFrom0to1(time.getValueForText(c.text)), c.index)
+            << "'" << c.text << "' (not a note value: the default, 1/8D)";
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <optional>
+#include <vector>
+
+namespace vesk::engine
+{
+// The undo history of one plug-in instance: every edit a user makes in the editor is one step,
+// named for the "Undo ..." and "Redo ..." items. It lives with the processor, so it survives
+// closing and reopening the editor. Only the editor adds steps: a host's automation or a loaded
+// state never enters it. Message thread only; nothing of it runs on the audio thread.
+//
+// Steps come in two kinds. `perform` sets the parameters itself (a reset, a switch, a preset).
+// `beginGesture` / `endGesture` frame an edit whose values reach the parameters some other way
+// (a knob's drag through its attachment) and keep what the named parameters did in between.
+// Undoing or redoing a step sets its parameters back, each as one change gesture to the host.
+class EditHistory
+{
+public:
+    // At least this many steps are kept; older ones are forgotten.
+    static constexpr int capacity = 500;
+
+    // One parameter's new value, normalised.
+    struct Change
+    {
+        juce::RangedAudioParameter* parameter = nullptr;
+        float value = 0.0f;
+
+        // `plain` in the parameter's own units.
+        static Change toPlain(juce::RangedAudioParameter& p, float plain)
+        {
+            return {&p, p.convertTo0to1(plain)};
+        }
+    };
+
+    EditHistory();
+
+    // Sets each parameter as one change gesture to the host (begin, value, end), in the order
+    // given, and keeps one step named `what` for the values that changed. Returns whether any did.
+    bool perform(const juce::String& what, const std::vector<Change>& changes);
+
+    // Notes the parameters' values; `endGesture` keeps what changed since as one step. A gesture
+    // still open is ended first.
+    void beginGesture(const juce::String& what, std::vector<juce::RangedAudioParameter*> parameters);
+    void endGesture();
+    bool isInGesture() const noexcept { return open.has_value(); }
+
+    bool canUndo() const { return manager.canUndo(); }
+    bool canRedo() const { return manager.canRedo(); }
+    bool undo();
+    bool redo();
+
+    // The name of the step that undo or redo would take back or do again; empty when none.
+    juce::String undoName() const;
+    juce::String redoName() const;
+
+    void clear();
+
+    // Tells listeners (an open menu, the editor) that the history changed, asynchronously.
+    juce::ChangeBroadcaster& changes() { return manager; }
+
+private:
+    struct Value
+    {
+        juce::RangedAudioParameter* parameter;
+        float before, after;
+    };
+    class Step;
+
+    void keep(const juce::String& what, std::vector<Value> values);
+
+    juce::UndoManager manager;
+
+    struct OpenGesture
+    {
+        juce::String what;
+        std::vector<Value> values;
+    };
+    std::optional<OpenGesture> open;
+
+    JUCE_DECLARE_NON_COPYABLE(EditHistory)
+};
+} // namespace vesk::engine

@@ -1,0 +1,124 @@
+// The instance's undo history on its own: steps of set values and of gestures, what enters it and
+// what does not, how far back it goes, and what the host hears when a step is undone.
+#include "ParameterSettings.h"
+#include "engine/DelayProcessor.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk::engine;
+using vesk::tools::setPlainValue;
+
+namespace
+{
+struct Gestures : juce::AudioProcessorParameter::Listener
+{
+    explicit Gestures(juce::AudioProcessor& p) : processor(p)
+    {
+        for (auto* param : processor.getParameters())
+            param->addListener(this);
+    }
+    ~Gestures() override
+    {
+        for (auto* param : processor.getParameters())
+            param->removeListener(this);
+    }
+    void parameterValueChanged(int index, float) override
+    {
+        if (!inGesture)
+            log.add("change " + juce::String(index) + " outside a gesture");
+    }
+    void parameterGestureChanged(int index, bool starting) override
+    {
+        inGesture = starting;
+        log.add((starting ? "begin " : "end ") + juce::String(index));
+    }
+    juce::AudioProcessor& processor;
+    juce::StringArray log;
+    bool inGesture = false;
+};
+
+class History : public testing::Test
+{
+protected:
+    juce::RangedAudioParameter& param(const char* id) { return *processor.parameters.getParameter(id); }
+    float plain(const char* id) { return processor.parameters.getRawParameterValue(id)->load(); }
+    EditHistory::Change to(const char* id, float v) { return EditHistory::Change::toPlain(param(id), v); }
+
+    DelayProcessor processor;
+    EditHistory& history = processor.editHistory;
+};
+} // namespace
+
+TEST_F(History, APerformedStepSetsItsValuesAsGesturesAndUndoesAndRedoes)
+{
+    Gestures host(processor);
+    EXPECT_TRUE(history.perform("Try", {to("feedback", 70), to("mix", 50)}));
+    EXPECT_FLOAT_EQ(plain("feedback"), 70.0f);
+    EXPECT_FLOAT_EQ(plain("mix"), 50.0f);
+    EXPECT_EQ(host.log, juce::StringArray({"begin 4", "end 4", "begin 5", "end 5"}));
+    EXPECT_EQ(history.undoName(), "Try");
+
+    host.log.clear();
+    EXPECT_TRUE(history.undo());
+    EXPECT_FLOAT_EQ(plain("feedback"), 40.0f);
+    EXPECT_FLOAT_EQ(plain("mix"), 30.0f);
+    EXPECT_EQ(host.log, juce::StringArray({"begin 5", "end 5", "begin 4", "end 4"}))
+        << "in reverse, one gesture each";
+    EXPECT_EQ(history.redoName(), "Try");
+    EXPECT_TRUE(history.redo());
+    EXPECT_FLOAT_EQ(plain("feedback"), 70.0f);
+
+    EXPECT_FALSE(history.perform("Nothing", {to("feedback", 70)})) << "no change, no step";
+    EXPECT_EQ(history.undoName(), "Try");
+}
+
+TEST_F(History, AGestureKeepsOnlyWhatItsParametersDid)
+{
+    history.beginGesture("Change Feedback", {&param("feedback")});
+    setPlainValue(processor.parameters, "feedback", 66); // the editor's drag
+    setPlainValue(processor.parameters, "width", 20);    // the host's automation meanwhile
+    history.endGesture();
+    EXPECT_EQ(history.undoName(), "Change Feedback");
+    history.undo();
+    EXPECT_FLOAT_EQ(plain("feedback"), 40.0f);
+    EXPECT_FLOAT_EQ(plain("width"), 20.0f) << "automation is no part of the step";
+    EXPECT_FALSE(history.canUndo());
+
+    history.beginGesture("Change Mix", {&param("mix")});
+    history.endGesture();
+    EXPECT_FALSE(history.canUndo()) << "a gesture that changed nothing leaves no step";
+
+    setPlainValue(processor.parameters, "drive", 30);
+    EXPECT_FALSE(history.canUndo()) << "nor does a host's change";
+}
+
+TEST_F(History, ANewStepDropsWhatCouldBeRedoneAndUndoingAGestureEndsIt)
+{
+    history.perform("A", {to("drive", 10)});
+    history.perform("B", {to("drive", 20)});
+    history.undo();
+    history.perform("C", {to("mod", 5)});
+    EXPECT_FALSE(history.canRedo());
+    EXPECT_EQ(history.undoName(), "C");
+
+    history.beginGesture("Change Duck", {&param("duck")});
+    setPlainValue(processor.parameters, "duck", 45);
+    EXPECT_TRUE(history.undo()) << "the open gesture is kept first, then undone";
+    EXPECT_FLOAT_EQ(plain("duck"), 0.0f);
+    EXPECT_FALSE(history.isInGesture());
+    EXPECT_EQ(history.undoName(), "C");
+}
+
+TEST_F(History, HoldsAtLeastAHundredSteps)
+{
+    const int steps = EditHistory::capacity + 20;
+    ASSERT_GE(EditHistory::capacity, 100);
+    for (int i = 1; i <= steps; ++i)
+        history.perform("Step " + juce::String(i), {to("feedback", static_cast<float>(i % 100))});
+    int undone = 0;
+    while (history.undo())
+        ++undone;
+    EXPECT_EQ(undone, EditHistory::capacity);
+    EXPECT_NEAR(plain("feedback"), static_cast<float>(20 % 100), 1e-3f)
+        << "back to the oldest kept step's start";
+}
