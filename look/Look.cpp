@@ -1,5 +1,6 @@
 #include "look/Look.h"
 
+#include "look/FocusMark.h"
 #include "look/HeatColour.h"
 #include "look/ImageCopies.h"
 #include "look/ImageTable.h"
@@ -77,6 +78,7 @@ void Look::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int heig
     state.origin =
         static_cast<float>(static_cast<double>(slider.getProperties().getWithDefault("origin", 0.0)));
     state.hovered = slider.isMouseOverOrDragging();
+    state.focused = slider.hasKeyboardFocus(false);
     drawKnob(g, {x, y, width, height}, state);
 }
 
@@ -159,5 +161,8 @@ void Look::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobStat
     g.setColour(juce::Colours::white);
     g.strokePath(pointer,
                  juce::PathStrokeType(t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    if (state.focused)
+        drawFocusMark(g, area.toFloat().reduced(2.0f), static_cast<float>(area.getWidth()) * 0.16f);
 }
 } // namespace vesk::gui

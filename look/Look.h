@@ -7,7 +7,7 @@ namespace vesk::gui
 // The look of the rotary knobs: arc track, value arc in the heat ramp, drop shadow, the knob image
 // turning with the value, a hover disc and a glowing pointer. Steered by two component
 // properties: "big" (the large image and proportions) and "origin" (where the value arc starts,
-// 0..1; 0.5 for a bipolar knob).
+// 0..1; 0.5 for a bipolar knob). A knob with the keyboard focus has the focus mark in its corners.
 class Look : public juce::LookAndFeel_V4
 {
 public:
@@ -21,6 +21,7 @@ public:
         bool big = false;
         float origin = 0.0f;
         bool hovered = false;
+        bool focused = false; // has the keyboard focus: the focus mark in the corners
     };
     static void drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobState& state);
 

@@ -1,13 +1,118 @@
 #include "look/Plaque.h"
 
+#include "look/FocusMark.h"
 #include "look/Palette.h"
 #include "look/Surfaces.h"
 #include "look/Text.h"
 
 namespace vesk::gui
 {
+// A segment as the keyboard and screen readers see it. It draws nothing and lets the mouse through
+// to the plaque, which paints its focus mark.
+class Plaque::Segment : public juce::Component
+{
+public:
+    Segment(Plaque& p, int i) : plaque(p), index(i)
+    {
+        setInterceptsMouseClicks(false, false);
+        setWantsKeyboardFocus(true);
+    }
+
+    bool keyPressed(const juce::KeyPress& key) override { return plaque.onKey && plaque.onKey(index, key); }
+    void focusGained(FocusChangeType) override { plaque.repaint(); }
+    void focusLost(FocusChangeType) override { plaque.repaint(); }
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        struct Switch : juce::AccessibilityHandler
+        {
+            explicit Switch(Segment& s)
+                : juce::AccessibilityHandler(
+                      s, juce::AccessibilityRole::toggleButton,
+                      juce::AccessibilityActions()
+                          .addAction(juce::AccessibilityActionType::toggle, [&s] { s.press(); })
+                          .addAction(juce::AccessibilityActionType::press, [&s] { s.press(); })
+                          .addAction(juce::AccessibilityActionType::showMenu, [&s] { s.showMenu(); })),
+                  segment(s)
+            {
+            }
+            juce::AccessibleState getCurrentState() const override
+            {
+                auto state = juce::AccessibilityHandler::getCurrentState().withCheckable();
+                return segment.plaque.segmentOn(segment.index) ? state.withChecked() : state;
+            }
+            juce::String getHelp() const override { return segment.plaque.getTooltip(); }
+            Segment& segment;
+        };
+        return std::make_unique<Switch>(*this);
+    }
+
+    void press()
+    {
+        if (plaque.onClick)
+            plaque.onClick(index);
+        plaque.refresh();
+    }
+
+    void showMenu()
+    {
+        if (plaque.onContextMenu)
+            plaque.onContextMenu(index);
+    }
+
+private:
+    Plaque& plaque;
+    const int index;
+};
+
 Plaque::Plaque() = default;
 Plaque::~Plaque() = default;
+
+void Plaque::makeSegments()
+{
+    if (static_cast<int>(segments.size()) == items.size())
+        return;
+    segments.clear();
+    for (int i = 0; i < items.size(); ++i)
+    {
+        segments.push_back(std::make_unique<Segment>(*this, i));
+        segments.back()->setTitle(items[i]);
+        addAndMakeVisible(*segments.back());
+    }
+}
+
+juce::Component* Plaque::getSegment(int index) const
+{
+    return juce::isPositiveAndBelow(index, static_cast<int>(segments.size()))
+               ? segments[static_cast<size_t>(index)].get()
+               : nullptr;
+}
+
+void Plaque::parentHierarchyChanged()
+{
+    makeSegments();
+}
+
+void Plaque::resized()
+{
+    makeSegments();
+    const int n = static_cast<int>(segments.size());
+    for (int i = 0; i < n; ++i)
+        segments[static_cast<size_t>(i)]->setBounds(
+            getWidth() * i / n, 0, getWidth() * (i + 1) / n - getWidth() * i / n, getHeight());
+}
+
+void Plaque::refresh()
+{
+    std::vector<bool> now;
+    for (int i = 0; i < items.size(); ++i)
+        now.push_back(segmentOn(i));
+    if (now != shownOn)
+    {
+        shownOn = std::move(now);
+        repaint();
+    }
+}
 
 int Plaque::segmentAt(float x) const
 {
@@ -34,8 +139,14 @@ void Plaque::mouseExit(const juce::MouseEvent&)
 
 void Plaque::mouseDown(const juce::MouseEvent& e)
 {
-    if (onClick)
-        onClick(segmentAt(e.position.x));
+    const int index = segmentAt(e.position.x);
+    if (auto* segment = getSegment(index))
+        if (segment->isShowing())
+            segment->grabKeyboardFocus();
+    if (e.mods.isPopupMenu() && onContextMenu)
+        onContextMenu(index);
+    else if (onClick)
+        onClick(index);
     repaint();
 }
 
@@ -55,10 +166,12 @@ void Plaque::paint(juce::Graphics& g)
 
     const float bw = juce::jmax(s - 6.0f, 0.0f);
     const float bh = juce::jmax(h - 7.0f, 0.0f);
+    shownOn.assign(static_cast<size_t>(n), false);
     for (int i = 0; i < n; ++i)
     {
         const float x = static_cast<float>(i) * s + 1.0f;
         const bool on = segmentOn(i);
+        shownOn[static_cast<size_t>(i)] = on;
         const bool prevOn = i > 0 && segmentOn(i - 1);
         juce::Colour label;
 
@@ -97,6 +210,9 @@ void Plaque::paint(juce::Graphics& g)
         g.setColour(label);
         g.setFont(makeFont(12.5f, true, 0.08f));
         g.drawText(items[i], juce::Rectangle<float>(x, 1.0f, s, h), juce::Justification::centred, true);
+
+        if (auto* segment = getSegment(i); segment != nullptr && segment->hasKeyboardFocus(false))
+            drawFocusMark(g, juce::Rectangle<float>(x + 3.0f, 4.5f, bw, bh).expanded(1.5f), 6.0f);
     }
 }
 } // namespace vesk::gui

@@ -15,6 +15,14 @@ OverlayPanel::OverlayPanel(const juce::String& panelTitle, int maxWidth, int max
     setVisible(false);
     setAlwaysOnTop(true);
     setWantsKeyboardFocus(true);
+    // Screen readers hear the panel's title; Tab stays among its own controls.
+    setTitle(panelTitle);
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> OverlayPanel::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::group);
 }
 
 OverlayPanel::~OverlayPanel() = default;

@@ -30,6 +30,8 @@ public:
     juce::TextButton& getCloseButton() { return closeButton; }
 
 private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     void requestClose()
     {
         if (onClose)
