@@ -80,16 +80,23 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     plaque.items = {"SYNC", "PING-PONG"};
     plaque.isOn = [this](int segment) { return isSwitchOn(segment); };
     plaque.onClick = [this](int segment) { toggleSwitch(segment); };
+    plaque.onContextMenu = [this](int segment) { showSwitchMenu(segment); };
+    plaque.onKey = [this](int segment, const juce::KeyPress& key) { return switchKey(segment, key); };
     plaque.setTooltip("SYNC: TIME in note values locked to the host tempo, or free milliseconds.  "
                       "PING-PONG: echoes bounce left and right");
     plaque.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     addAndMakeVisible(plaque);
     DevicePixelCache::attach(plaque);
+    for (int segment = 0; segment < plaque.items.size(); ++segment)
+        if (auto* s = plaque.getSegment(segment); s != nullptr && switchParameter(segment) != nullptr)
+            s->setTitle(switchParameter(segment)->getName(64)); // "Sync", "Ping-Pong" to a screen reader
 
     logoButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     logoButton.setTooltip("Menu: settings, reset and about");
     logoButton.onClick = [this] { showLogoMenu(); };
     addAndMakeVisible(logoButton);
+
+    addChildComponent(valueEntry);
 
     for (OverlayPanel* panel :
          {static_cast<OverlayPanel*>(&settingsPanel), static_cast<OverlayPanel*>(&aboutPanel)})
@@ -99,8 +106,12 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     }
     settingsPanel.onSettingsChanged = [this] { applyMachineSettings(); };
 
+    echoDisplay.getInfoBox().onDoubleClick = [this] { openValueEntry(0, true); };
+    echoDisplay.getInfoBox().setTooltip("Double-click to type the delay time");
+
     echo.start(delayProcessor.onsetCount.load());
 
+    setUpFocusOrder();
     setResizable(false, false);
     applyMachineSettings();
     followPublishedTimes();
@@ -112,6 +123,8 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
 DelayEditor::~DelayEditor()
 {
     clock.stop();
+    valueEntry.cancel();
+    finishKnobGestures();
     for (auto& knob : knobs)
         knob.slider.setLookAndFeel(nullptr);
     setLookAndFeel(nullptr);
@@ -138,6 +151,11 @@ void DelayEditor::setUpKnob(size_t index)
     addAndMakeVisible(slider);
     DevicePixelCache::attach(slider);
     slider.onValueChange = [this] { refreshReadouts(); };
+    slider.onDragStart = [this, index] { beginKnobGesture(index); };
+    slider.onDragEnd = [this] { delayProcessor.editHistory.endGesture(); };
+    slider.onContextMenu = [this, index] { showKnobMenu(static_cast<int>(index)); };
+    slider.onTypeRequest = [this, index] { openValueEntry(static_cast<int>(index)); };
+    readouts[index]->onDoubleClick = [this, index] { openValueEntry(static_cast<int>(index)); };
 
     if (index == 0)
         return; // TIME is bound by attachTimeKnob
@@ -147,6 +165,8 @@ void DelayEditor::setUpKnob(size_t index)
         parameters, knob.paramId, slider);
     if (auto* parameter = parameters.getParameter(knob.paramId))
     {
+        slider.setParameter(parameter);
+        slider.setTitle(parameter->getName(64));
         slider.setDoubleClickReturnValue(true, defaultValueOf(*parameter), juce::ModifierKeys::altModifier);
         if (knob.paramId == engine::ParameterIds::offset)
             slider.getProperties().set("origin", 0.5);
@@ -157,7 +177,10 @@ void DelayEditor::attachTimeKnob()
 {
     syncShown = value(engine::ParameterIds::sync) > 0.5f;
     auto& knob = knobs[0];
+    knob.slider.finishWheelGesture();
     knob.attachment.reset();
+    knob.slider.setParameter(nullptr);
+    knob.slider.setTitle("Time");
 
     // In sync mode the knob steps through the note values, otherwise it turns over 1..2000 ms.
     const char* id = syncShown ? engine::ParameterIds::time : engine::ParameterIds::timems;
@@ -166,6 +189,7 @@ void DelayEditor::attachTimeKnob()
     {
         knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
             parameters, id, knob.slider);
+        knob.slider.setParameter(parameter);
         knob.slider.setDoubleClickReturnValue(true, defaultValueOf(*parameter),
                                               juce::ModifierKeys::altModifier);
     }
@@ -177,18 +201,54 @@ bool DelayEditor::isSwitchOn(int segment) const
     return value(segment != 0 ? engine::ParameterIds::pingpong : engine::ParameterIds::sync) > 0.5f;
 }
 
+juce::RangedAudioParameter* DelayEditor::switchParameter(int segment) const
+{
+    return delayProcessor.parameters.getParameter(segment != 0 ? engine::ParameterIds::pingpong
+                                                               : engine::ParameterIds::sync);
+}
+
 void DelayEditor::toggleSwitch(int segment)
 {
-    if (auto* parameter = delayProcessor.parameters.getParameter(segment != 0 ? engine::ParameterIds::pingpong
-                                                                              : engine::ParameterIds::sync))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost(parameter->getValue() > 0.5f ? 0.0f : 1.0f);
-        parameter->endChangeGesture();
-    }
+    if (auto* parameter = switchParameter(segment))
+        setSwitch(segment, parameter->getValue() <= 0.5f);
+}
+
+void DelayEditor::setSwitch(int segment, bool on)
+{
+    // One gesture to the host and one step in the history; nothing when it is already so.
+    auto* parameter = switchParameter(segment);
+    if (parameter == nullptr || (parameter->getValue() > 0.5f) == on)
+        return;
+    finishKnobGestures();
+    delayProcessor.editHistory.perform("Turn " + parameter->getName(64) + (on ? " on" : " off"),
+                                       {{parameter, on ? 1.0f : 0.0f}});
     if (segment == 0)
         attachTimeKnob(); // at once, without waiting for the next tick
     refreshViews();
+}
+
+bool DelayEditor::switchKey(int segment, const juce::KeyPress& key)
+{
+    auto* parameter = switchParameter(segment);
+    const auto mods = key.getModifiers();
+    if (parameter == nullptr || mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown())
+        return false;
+
+    // The knobs' keys, for a switch: up and End turn it on, down and Home off.
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::returnKey)
+        toggleSwitch(segment);
+    else if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey ||
+             code == juce::KeyPress::pageUpKey || code == juce::KeyPress::endKey)
+        setSwitch(segment, true);
+    else if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey ||
+             code == juce::KeyPress::pageDownKey || code == juce::KeyPress::homeKey)
+        setSwitch(segment, false);
+    else if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
+        setSwitch(segment, parameter->getDefaultValue() > 0.5f);
+    else
+        return false;
+    return true;
 }
 
 void DelayEditor::parentHierarchyChanged()

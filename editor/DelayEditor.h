@@ -7,9 +7,11 @@
 #include "editor/EditorTooltips.h"
 #include "editor/FilterCurve.h"
 #include "editor/GlowLook.h"
+#include "editor/KnobSlider.h"
 #include "editor/LevelMeter.h"
 #include "editor/LogoLight.h"
 #include "editor/TapeDiagram.h"
+#include "editor/ValueEntry.h"
 #include "editor/ValueReadout.h"
 #include "look/Look.h"
 #include "look/PanelLook.h"
@@ -38,7 +40,8 @@ class DelayEditor : public juce::AudioProcessorEditor
 {
 public:
     // An invisible component over the logo: it remembers the hover for the editor's paint and
-    // reports presses (any button, on the press) so the editor can open its menu.
+    // reports presses (any button, on the press) so the editor can open its menu. It takes the
+    // keyboard focus with Tab (Return opens the menu) and then draws the focus mark.
     class LogoButton : public juce::Component, public juce::SettableTooltipClient
     {
     public:
@@ -51,12 +54,19 @@ public:
         void mouseEnter(const juce::MouseEvent& e) override;
         void mouseExit(const juce::MouseEvent& e) override;
         void mouseDown(const juce::MouseEvent& e) override;
+        bool keyPressed(const juce::KeyPress& key) override;
+        void focusGained(FocusChangeType cause) override;
+        void focusLost(FocusChangeType cause) override;
+        void paint(juce::Graphics& g) override;
+
+    private:
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     };
 
     // One knob and the parameter it shows.
     struct Knob
     {
-        juce::Slider slider;
+        KnobSlider slider;
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
         juce::String paramId; // "time" for the TIME knob, whichever parameter it is bound to
         juce::String label;
@@ -72,6 +82,8 @@ public:
     void parentHierarchyChanged() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // Undo and redo; any other key the editor does not use goes on to the host.
+    bool keyPressed(const juce::KeyPress& key) override;
     // One tick: the renderer check, then advanceAnimation over a tick's time.
     void tick();
     // Tests and tools that advance the ticks themselves stop the clock first.
@@ -89,9 +101,21 @@ public:
 
     juce::String knobValueText(const Knob& knob) const;
 
+    // Undo and redo in the instance's history, as Ctrl+Z, Ctrl+Shift+Z / Ctrl+Y and the menu do.
+    void undo();
+    void redo();
+
+    // The typed-value field over a knob's value text (the big readout of the echo display for
+    // TIME when `onReadout` is set), and the right-click menus of the knobs and the switches.
+    void openValueEntry(int knob, bool onReadout = false);
+    void showKnobMenu(int knob);
+    void showSwitchMenu(int segment);
+
     // Read access for tests and tools.
     const Knob& getKnob(int index) const { return knobs[static_cast<size_t>(index)]; }
-    juce::Slider& getKnobSlider(int index) { return knobs[static_cast<size_t>(index)].slider; }
+    KnobSlider& getKnobSlider(int index) { return knobs[static_cast<size_t>(index)].slider; }
+    ValueReadout& getValueReadout(int index) { return *readouts[static_cast<size_t>(index)]; }
+    ValueEntry& getValueEntry() { return valueEntry; }
     Plaque& getPlaque() { return plaque; }
     LogoButton& getLogoButton() { return logoButton; }
     SettingsPanel& getSettingsPanel() { return settingsPanel; }
@@ -112,7 +136,25 @@ private:
     void attachTimeKnob();
     bool isSwitchOn(int segment) const;
     void toggleSwitch(int segment);
+    void setSwitch(int segment, bool on);
+    bool switchKey(int segment, const juce::KeyPress& key);
+    juce::RangedAudioParameter* switchParameter(int segment) const;
     bool chooseRenderer();
+
+    // Gestures and the history: a knob's gesture starts a step, its end keeps it; before either,
+    // every other knob's open wheel gesture ends.
+    void beginKnobGesture(size_t index);
+    void finishKnobGestures();
+    void afterHistoryStep();
+
+    // The host's value shown on every control at the next tick, the pointer over it or not.
+    void followParameters();
+
+    // Focus order and the keyboard's way back to the host.
+    void setUpFocusOrder();
+    void giveFocusBack();
+    void showParameterMenu(juce::Component& target, juce::RangedAudioParameter& parameter,
+                           std::function<void()> typeValue, std::function<void()> reset);
 
     // Logo menu and panels.
     void showLogoMenu();
@@ -146,6 +188,7 @@ private:
     AboutPanel aboutPanel;
     std::array<Knob, numKnobs> knobs;
     Plaque plaque;
+    ValueEntry valueEntry;
     EchoAnimation echo;
     float inputMeter[2]{};
     float outputMeter[2]{};

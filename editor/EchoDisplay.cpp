@@ -79,7 +79,7 @@ int repeatsShown(float fb)
 EchoDisplay::EchoDisplay(const EchoAnimation& animation)
     : echo(animation), sparkArea(EditorLayout::screenArea)
 {
-    setInterceptsMouseClicks(false, false);
+    setInterceptsMouseClicks(false, true); // the information box takes double-clicks
     setOpaque(true);
     // The hall with its beats and spikes below, the sparks and the vignette over it.
     layers = &LayeredPixelCache::attach(

@@ -7,7 +7,13 @@ namespace vesk::gui
 {
 EchoInfoBox::EchoInfoBox()
 {
-    setInterceptsMouseClicks(false, false);
+    setInterceptsMouseClicks(true, false);
+}
+
+void EchoInfoBox::mouseDoubleClick(const juce::MouseEvent&)
+{
+    if (onDoubleClick)
+        onDoubleClick();
 }
 
 juce::Rectangle<float> EchoInfoBox::boxArea()

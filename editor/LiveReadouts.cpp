@@ -62,6 +62,7 @@ void DelayEditor::advanceAnimation(float dt)
     // Host automation or a loaded state may have switched sync behind the editor's back.
     if ((value(engine::ParameterIds::sync) > 0.5f) != syncShown)
         attachTimeKnob();
+    followParameters();
 
     followPublishedTimes();
     echo.advance(dt, echoInputs());
@@ -79,6 +80,24 @@ void DelayEditor::advanceAnimation(float dt)
 
     followGlow();
     refreshViews();
+}
+
+void DelayEditor::followParameters()
+{
+    // A host's change reaches the knobs through their attachments, from another thread only at
+    // the framework's next message; the switches are asked when the plaque paints. Both show it
+    // at this tick, wherever the pointer is.
+    for (auto& knob : knobs)
+    {
+        auto& slider = knob.slider;
+        const auto* parameter = slider.getParameter();
+        if (parameter == nullptr || slider.isInGesture() || slider.isMouseButtonDown())
+            continue;
+        const double shown = parameter->convertFrom0to1(parameter->getValue());
+        if (slider.getValue() != shown)
+            slider.setValue(shown, juce::dontSendNotification);
+    }
+    plaque.refresh();
 }
 
 void DelayEditor::followGlow()

@@ -11,7 +11,9 @@ enum MenuItem
 {
     settingsItem = 1,
     resetItem = 3,
-    aboutItem = 4
+    aboutItem = 4,
+    undoItem = 5,
+    redoItem = 6
 };
 } // namespace
 
@@ -20,6 +22,11 @@ void DelayEditor::showLogoMenu()
     juce::PopupMenu menu;
     menu.addItem(settingsItem, "Settings...");
     menu.addSeparator();
+    const auto& history = delayProcessor.editHistory;
+    menu.addItem(undoItem, history.canUndo() ? "Undo " + history.undoName() : juce::String("Undo"),
+                 history.canUndo());
+    menu.addItem(redoItem, history.canRedo() ? "Redo " + history.redoName() : juce::String("Redo"),
+                 history.canRedo());
     menu.addItem(resetItem, "Reset all parameters");
     menu.addSeparator();
     menu.addItem(aboutItem, "About VESK...");
@@ -52,6 +59,12 @@ void DelayEditor::handleMenuResult(int itemId)
     case aboutItem:
         showPanel(aboutPanel);
         break;
+    case undoItem:
+        undo();
+        break;
+    case redoItem:
+        redo();
+        break;
     default:
         break; // dismissed
     }
@@ -59,14 +72,14 @@ void DelayEditor::handleMenuResult(int itemId)
 
 void DelayEditor::resetAllParameters()
 {
-    // One gesture per parameter, so the host records each as its own automation change.
+    // One gesture per parameter, so the host records each as its own automation change; one
+    // step in the history.
+    finishKnobGestures();
+    std::vector<engine::EditHistory::Change> defaults;
     for (auto* parameter : delayProcessor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
-        {
-            ranged->beginChangeGesture();
-            ranged->setValueNotifyingHost(ranged->getDefaultValue());
-            ranged->endChangeGesture();
-        }
+            defaults.push_back({ranged, ranged->getDefaultValue()});
+    delayProcessor.editHistory.perform("Reset all parameters", defaults);
 }
 
 void DelayEditor::showPanel(OverlayPanel& panel)

@@ -8,8 +8,15 @@ namespace vesk::gui
 {
 ValueReadout::ValueReadout(Style s, juce::Point<float> c, float r) : style(s), centre(c), radius(r)
 {
-    setInterceptsMouseClicks(false, false);
+    setInterceptsMouseClicks(true, false);
+    setTooltip("Double-click to type a value");
     setBounds(textArea().getSmallestIntegerContainer());
+}
+
+void ValueReadout::mouseDoubleClick(const juce::MouseEvent&)
+{
+    if (onDoubleClick)
+        onDoubleClick();
 }
 
 juce::Rectangle<float> ValueReadout::textArea() const

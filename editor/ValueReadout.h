@@ -2,11 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace vesk::gui
 {
 // The value text under (or beside) one knob, in the style of its kind. It repaints only when the
-// text or the highlight changes.
-class ValueReadout : public juce::Component
+// text or the highlight changes. A double-click on it asks to type a value.
+class ValueReadout : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     enum class Style
@@ -21,6 +23,9 @@ public:
 
     void show(const juce::String& text, bool highlighted);
     void paint(juce::Graphics& g) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+
+    std::function<void()> onDoubleClick;
 
     // The design rectangle of the text.
     juce::Rectangle<float> textArea() const;

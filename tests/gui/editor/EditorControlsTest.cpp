@@ -101,8 +101,8 @@ TEST_F(EditorControls, SyncPressIsOneGestureAndRebindsAtOnceWhilePingPongLeavesT
     EXPECT_FALSE(e.isTimeKnobInSyncMode()) << "without waiting for the timer";
 
     e.getPlaque().mouseDown(
-        syntheticMouseEvent(e.getPlaque(), {20.0f, 16.0f}, juce::ModifierKeys::rightButtonModifier));
-    EXPECT_EQ(plain("sync"), 1.0f) << "every mouse button presses";
+        syntheticMouseEvent(e.getPlaque(), {20.0f, 16.0f}, juce::ModifierKeys::middleButtonModifier));
+    EXPECT_EQ(plain("sync"), 1.0f) << "the other buttons press too (the right one opens a menu)";
 }
 
 TEST_F(EditorControls, HostChangeOfSyncRebindsTheTimeKnobAtTheNextTick)
