@@ -123,6 +123,8 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
 DelayEditor::~DelayEditor()
 {
     clock.stop();
+    if (keyWindow != nullptr)
+        keyWindow->removeKeyListener(&windowKeys);
     valueEntry.cancel();
     finishKnobGestures();
     for (auto& knob : knobs)
@@ -255,6 +257,7 @@ void DelayEditor::parentHierarchyChanged()
 {
     if (!rendererChosen)
         rendererChosen = chooseRenderer();
+    watchWindowKeys();
 }
 
 bool DelayEditor::chooseRenderer()

@@ -153,6 +153,8 @@ private:
     // Focus order and the keyboard's way back to the host.
     void setUpFocusOrder();
     void giveFocusBack();
+    bool passKeyToHost(const juce::KeyPress& key);
+    void watchWindowKeys();
     void showParameterMenu(juce::Component& target, juce::RangedAudioParameter& parameter,
                            std::function<void()> typeValue, std::function<void()> reset);
 
@@ -209,6 +211,20 @@ private:
     int lastBlockCount = -1;
     int ticksWithoutBlocks = 0;
     float delayMsShown = 0.0f, bpmShown = 0.0f;
+
+    // Keys that reach the window while no control has the focus (the pointer over the editor,
+    // the keyboard with the host) come to the window's own component, above the editor.
+    struct WindowKeys : juce::KeyListener
+    {
+        explicit WindowKeys(DelayEditor& e) : editor(e) {}
+        bool keyPressed(const juce::KeyPress& key, juce::Component*) override
+        {
+            return editor.passKeyToHost(key);
+        }
+        DelayEditor& editor;
+    };
+    WindowKeys windowKeys{*this};
+    juce::Component::SafePointer<juce::Component> keyWindow;
 
     AnimationClock clock{*this, [this] { tick(); }}; // last: it stops before anything it ticks goes
 

@@ -71,8 +71,25 @@ bool DelayEditor::keyPressed(const juce::KeyPress& key)
     }
 
     // Everything else is the host's: its transport on the space bar, its own shortcuts.
+    return passKeyToHost(key);
+}
+
+bool DelayEditor::passKeyToHost(const juce::KeyPress& key)
+{
     return delayProcessor.wrapperType != juce::AudioProcessor::wrapperType_Standalone &&
            HostKeyboard::passOn(*this, key);
+}
+
+void DelayEditor::watchWindowKeys()
+{
+    auto* window = getTopLevelComponent();
+    if (window == keyWindow.getComponent())
+        return;
+    if (keyWindow != nullptr)
+        keyWindow->removeKeyListener(&windowKeys);
+    keyWindow = window != this ? window : nullptr;
+    if (keyWindow != nullptr)
+        keyWindow->addKeyListener(&windowKeys);
 }
 
 void DelayEditor::giveFocusBack()

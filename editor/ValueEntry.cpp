@@ -102,8 +102,23 @@ bool ValueEntry::Field::keyPressed(const juce::KeyPress& key)
 void ValueEntry::Field::focusLost(FocusChangeType cause)
 {
     juce::TextEditor::focusLost(cause);
-    // A click elsewhere: what was typed applies; text that is not a value changes nothing.
-    if (entry.isOpen() && !entry.apply())
+    if (!entry.isOpen())
+        return;
+    // The framework moves the focus itself now and then (a menu closing, the window getting the
+    // keyboard back): the field keeps it until the user is done.
+    if (cause == focusChangedDirectly)
+    {
+        juce::MessageManager::callAsync(
+            [safe = juce::Component::SafePointer<Field>(this)]
+            {
+                if (safe != nullptr && safe->entry.isOpen() && safe->isShowing() &&
+                    !safe->hasKeyboardFocus(false))
+                    safe->grabKeyboardFocus();
+            });
+        return;
+    }
+    // A click elsewhere (or Tab): what was typed applies; text that is not a value changes nothing.
+    if (!entry.apply())
         entry.close();
 }
 

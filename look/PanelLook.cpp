@@ -150,6 +150,20 @@ void PanelLook::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>&
             juce::Justification::centredRight, true);
 }
 
+void PanelLook::drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
+                                           const juce::String& sectionName)
+{
+    // In line with the items' texts, which sit 26 units into their row (the header's row starts 6 further
+    // in).
+    g.setColour(midColour);
+    g.setFont(makeFont(12.0f, true, 0.1f));
+    g.drawText(sectionName,
+               juce::Rectangle<float>(static_cast<float>(area.getX() + 20), static_cast<float>(area.getY()),
+                                      static_cast<float>(juce::jmax(area.getWidth() - 38, 0)),
+                                      static_cast<float>(area.getHeight()) * 0.78f),
+               juce::Justification::bottomLeft, true);
+}
+
 juce::Font PanelLook::getPopupMenuFont()
 {
     return makeFont(14.0f, false, 0.0f);

@@ -2,13 +2,12 @@
 
 #include "StereoEffect.h"
 #include "Vst3HostObjects.h"
+#include "Vst3Instance.h"
 #include "Vst3Module.h"
 
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,17 +34,14 @@ public:
     void process(const float* const* inputs, float* const* outputs, int frames) override;
 
 private:
-    void create(Steinberg::IPluginFactory& factory);
     void setParameters(const Parameters& parameters);
     void start(double sampleRate, int maxBlockSize, double tempo);
-    void close();
+    void stop();
 
-    Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IAudioProcessor* audio = nullptr;
-    Steinberg::Vst::IEditController* controller = nullptr;
-    bool connected = false, active = false, processing = false;
+    Vst3HostApplication host{"vesk-bench-peers"};
+    std::unique_ptr<Vst3Instance> instance;
+    bool active = false, processing = false;
 
-    Vst3HostApplication host;
     Vst3ParameterChanges inputChanges, outputChanges;
     Steinberg::Vst::ProcessContext context{};
     Steinberg::Vst::AudioBusBuffers inputBus{}, outputBus{};

@@ -25,6 +25,39 @@ void publishFromEngine(DelayProcessor& processor, std::optional<float> bpm)
     processor.setPlayHead(nullptr);
 }
 
+int knobIndexOf(gui::DelayEditor& editor, const juce::String& id)
+{
+    // The TIME knob is "time" whichever of the two it shows.
+    const auto knobId = id == engine::ParameterIds::timems ? juce::String(engine::ParameterIds::time) : id;
+    for (int i = 0; i < gui::DelayEditor::numKnobs; ++i)
+        if (editor.getKnob(i).paramId == knobId)
+            return i;
+    return -1;
+}
+
+int switchIndexOf(const juce::String& id)
+{
+    return id == engine::ParameterIds::sync ? 0 : (id == engine::ParameterIds::pingpong ? 1 : -1);
+}
+
+juce::Component& controlNamed(gui::DelayEditor& editor, const juce::String& id)
+{
+    if (id == "logo")
+        return editor.getLogoButton();
+    if (const int knob = knobIndexOf(editor, id); knob >= 0)
+        return editor.getKnobSlider(knob);
+    if (const int segment = switchIndexOf(id); segment >= 0)
+        return *editor.getPlaque().getSegment(segment);
+    throw ToolError(
+        ("no control for '" + id + "' (a knob's parameter ID, sync, pingpong or logo)").toStdString());
+}
+
+void requireDisplay(const char* option)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        throw ToolError(std::string(option) + " needs a display (run it under xvfb-run)");
+}
+
 void publishPeaks(DelayProcessor& processor, const float* peaks)
 {
     processor.inputPeaks[0] = peaks[0];
@@ -78,13 +111,48 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
 
     if (request.menu)
     {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            throw ToolError("--menu needs a display (run it under xvfb-run)");
+        requireDisplay("--menu");
         editor->getLogoButton().onClick();
+    }
+
+    // The keyboard focus needs the editor in a window; the picture is taken the same way.
+    if (request.focus.isNotEmpty() || request.entry.isNotEmpty())
+    {
+        requireDisplay(request.focus.isNotEmpty() ? "--focus" : "--entry");
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+    }
+    if (request.focus.isNotEmpty())
+        controlNamed(*editor, request.focus).grabKeyboardFocus();
+    if (request.entry.isNotEmpty())
+    {
+        const int knob = request.entry == "readout" ? 0 : knobIndexOf(*editor, request.entry);
+        if (knob < 0)
+            throw ToolError(("no knob for '" + request.entry + "'").toStdString());
+        editor->openValueEntry(knob, request.entry == "readout");
+        auto& field = editor->getValueEntry().getTextEditor();
+        if (request.entryText.isNotEmpty())
+        {
+            field.setText(request.entryText, false);
+            field.moveCaretToEnd();
+        }
+        if (request.entryReturn)
+            editor->getValueEntry().apply();
+    }
+    if (request.controlMenu.isNotEmpty())
+    {
+        requireDisplay("--control-menu");
+        if (const int segment = switchIndexOf(request.controlMenu); segment >= 0)
+            editor->showSwitchMenu(segment);
+        else if (const int knob = knobIndexOf(*editor, request.controlMenu); knob >= 0)
+            editor->showKnobMenu(knob);
+        else
+            throw ToolError(("no control for '" + request.controlMenu + "'").toStdString());
     }
 
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, request.scale);
     juce::PopupMenu::dismissAllActiveMenus();
+    editor->getValueEntry().cancel();
     return image;
 }
 } // namespace vesk::tools

@@ -21,6 +21,12 @@ struct SnapshotRequest
     juce::String panel;     // "", "settings" or "about"
     bool menu = false;      // the logo menu open
     bool hoverLogo = false; // the menu mark in its hovered colour
+    // A control by parameter ID ("sync" and "pingpong" are the switches, "logo" the logo button):
+    juce::String focus;       // with the keyboard focus (needs a display)
+    juce::String entry;       // its typed-value field open ("readout": the echo display's delay)
+    juce::String entryText;   // typed into that field
+    bool entryReturn = false; // and Return pressed: applied, or marked when it is not a value
+    juce::String controlMenu; // its right-click menu open (needs a display)
 };
 
 // Renders the editor offscreen, the same picture for the same request. Throws ToolError.

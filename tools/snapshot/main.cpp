@@ -8,6 +8,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <X11/Xlib.h>
+
 #include <iostream>
 
 namespace
@@ -18,10 +20,16 @@ const char* const usage =
     "usage: vesk-snapshot OUTPUT.png [--scale S] [--set ID=VALUE]... [--peaks INL,INR,OUTL,OUTR]\n"
     "                     [--bpm BPM] [--delay-ms MS] [--onset TICK:LEVEL]... [--ticks N]\n"
     "                     [--panel settings|about] [--menu] [--hover-logo]\n"
+    "                     [--focus ID] [--entry ID [--entry-text TEXT] [--entry-return]]\n"
+    "                     [--control-menu ID]\n"
     "\n"
     "Renders the editor offscreen into a PNG, the same picture for the same arguments:\n"
     "parameters, published peaks, tempo and delay, input onsets at timer ticks, a panel, the\n"
-    "logo menu (needs a display) or the hovered logo.\n";
+    "logo menu (needs a display) or the hovered logo. ID names a control by its parameter ID\n"
+    "(sync and pingpong are the switches, logo the logo button): the keyboard focus on it and\n"
+    "its right-click menu need a display; --entry opens its typed-value field (readout: the\n"
+    "echo display's delay), with TEXT typed and, with --entry-return, Return pressed (a text\n"
+    "that is not a value stays, marked).\n";
 
 float number(const juce::String& option, const juce::String& text, float low, float high)
 {
@@ -77,6 +85,16 @@ SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
             r.menu = true;
         else if (arg == "--hover-logo")
             r.hoverLogo = true;
+        else if (arg == "--focus")
+            r.focus = next();
+        else if (arg == "--entry")
+            r.entry = next();
+        else if (arg == "--entry-text")
+            r.entryText = next();
+        else if (arg == "--entry-return")
+            r.entryReturn = true;
+        else if (arg == "--control-menu")
+            r.controlMenu = next();
         else if (arg.startsWith("--"))
             throw ToolError(("unknown option " + arg).toStdString());
         else
@@ -99,6 +117,10 @@ int main(int argc, char* argv[])
     }
 
     stayHeadlessWithoutDisplay();
+    // A console program is not a JUCE application, so it prepares Xlib for the framework's
+    // threads itself before a window exists (the keyboard focus needs the editor in one).
+    XInitThreads();
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const juce::ScopedJuceInitialiser_GUI framework;
     try
     {

@@ -91,7 +91,8 @@ TEST_F(ContextMenu, AKnobsMenuHasItsValueTypingTheResetAndTheHostsItems)
 
     window::click(knob, centreOf(knob), rightButton);
     choose(*openMenu(e), 1); // type a value
-    EXPECT_TRUE(e.getValueEntry().isOpen());
+    EXPECT_TRUE(pumpUntil([&] { return e.getValueEntry().isOpen(); }));
+    EXPECT_TRUE(e.getValueEntry().getTextEditor().hasKeyboardFocus(false));
     window::key(e, juce::KeyPress(juce::KeyPress::escapeKey));
 
     window::click(knob, centreOf(knob), rightButton);

@@ -4,6 +4,8 @@
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <array>
+#include <string>
+#include <utility>
 
 // VST3 interfaces are released, never deleted through a base pointer: they have no virtual
 // destructor by design.
@@ -18,17 +20,22 @@ namespace vesk::tools
 class Vst3HostApplication : public Steinberg::Vst::IHostApplication
 {
 public:
+    explicit Vst3HostApplication(std::string hostName) : name(std::move(hostName)) {}
+
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID wanted, void** object) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
     Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override;
-    // The plug-ins measured here talk to their controller directly: no messages needed.
+    // The plug-ins these hosts load talk to their controller directly: no messages needed.
     Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID, Steinberg::TUID, void** object) override
     {
         *object = nullptr;
         return Steinberg::kNotImplemented;
     }
+
+private:
+    std::string name;
 };
 
 // One parameter's changes within a block. Fixed room: a host's queues never allocate on the

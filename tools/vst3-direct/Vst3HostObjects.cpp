@@ -1,7 +1,6 @@
 #include "Vst3HostObjects.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace vesk::tools
 {
@@ -26,11 +25,11 @@ Steinberg::tresult PLUGIN_API Vst3HostApplication::queryInterface(const Steinber
     return offer<Steinberg::Vst::IHostApplication>(this, wanted, object);
 }
 
-Steinberg::tresult PLUGIN_API Vst3HostApplication::getName(Steinberg::Vst::String128 name)
+Steinberg::tresult PLUGIN_API Vst3HostApplication::getName(Steinberg::Vst::String128 text)
 {
-    constexpr std::string_view ours = "vesk-bench-peers";
-    std::fill(name, name + 128, Steinberg::Vst::TChar(0));
-    std::copy(ours.begin(), ours.end(), name);
+    std::fill(text, text + 128, Steinberg::Vst::TChar(0));
+    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(name.size(), 127)),
+              text);
     return Steinberg::kResultOk;
 }
 
