@@ -104,14 +104,16 @@ void Plaque::resized()
 
 void Plaque::refresh()
 {
-    std::vector<bool> now;
+    // Asked every tick: nothing is allocated unless the states changed.
+    bool same = static_cast<int>(shownOn.size()) == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = shownOn[static_cast<size_t>(i)] == segmentOn(i);
+    if (same)
+        return;
+    shownOn.resize(static_cast<size_t>(items.size()));
     for (int i = 0; i < items.size(); ++i)
-        now.push_back(segmentOn(i));
-    if (now != shownOn)
-    {
-        shownOn = std::move(now);
-        repaint();
-    }
+        shownOn[static_cast<size_t>(i)] = segmentOn(i);
+    repaint();
 }
 
 int Plaque::segmentAt(float x) const
@@ -166,7 +168,7 @@ void Plaque::paint(juce::Graphics& g)
 
     const float bw = juce::jmax(s - 6.0f, 0.0f);
     const float bh = juce::jmax(h - 7.0f, 0.0f);
-    shownOn.assign(static_cast<size_t>(n), false);
+    shownOn.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
     {
         const float x = static_cast<float>(i) * s + 1.0f;

@@ -5,25 +5,11 @@
 
 #include <X11/Xutil.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <poll.h>
-
 namespace vesk::tools
 {
 using namespace Steinberg;
 
-namespace
-{
-double nowMs()
-{
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-} // namespace
-
-HostWindow::HostWindow(int width, int height)
+HostWindow::HostWindow(RunLoop& loop, int width, int height) : runLoop(loop)
 {
     display = XOpenDisplay(nullptr);
     if (display == nullptr)
@@ -39,10 +25,12 @@ HostWindow::HostWindow(int width, int height)
     {
     }
     XSync(display, False);
+    runLoop.alsoServe(ConnectionNumber(display), [this] { readEvents(); });
 }
 
 HostWindow::~HostWindow()
 {
+    runLoop.alsoServe(-1, {});
     XDestroyWindow(display, handle);
     XCloseDisplay(display);
 }
@@ -50,10 +38,7 @@ HostWindow::~HostWindow()
 tresult PLUGIN_API HostWindow::queryInterface(const TUID wanted, void** object)
 {
     if (FUnknownPrivate::iidEqual(wanted, Linux::IRunLoop::iid))
-    {
-        *object = static_cast<Linux::IRunLoop*>(this);
-        return kResultOk;
-    }
+        return runLoop.queryInterface(wanted, object);
     if (FUnknownPrivate::iidEqual(wanted, IPlugFrame::iid) ||
         FUnknownPrivate::iidEqual(wanted, FUnknown::iid))
     {
@@ -75,78 +60,7 @@ tresult PLUGIN_API HostWindow::resizeView(IPlugView* view, ViewRect* size)
     return view->onSize(size);
 }
 
-tresult PLUGIN_API HostWindow::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
-{
-    watches.push_back({handler, fd});
-    return kResultOk;
-}
-
-tresult PLUGIN_API HostWindow::unregisterEventHandler(Linux::IEventHandler* handler)
-{
-    watches.erase(
-        std::remove_if(watches.begin(), watches.end(), [&](const Watch& w) { return w.handler == handler; }),
-        watches.end());
-    return kResultOk;
-}
-
-tresult PLUGIN_API HostWindow::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
-{
-    const auto interval = static_cast<double>(milliseconds);
-    timers.push_back({handler, interval, nowMs() + interval});
-    return kResultOk;
-}
-
-tresult PLUGIN_API HostWindow::unregisterTimer(Linux::ITimerHandler* handler)
-{
-    timers.erase(
-        std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.handler == handler; }),
-        timers.end());
-    return kResultOk;
-}
-
-void HostWindow::run(const std::atomic<bool>& stop)
-{
-    while (!stop)
-        serve(10);
-}
-
-void HostWindow::runFor(int milliseconds)
-{
-    const double end = nowMs() + milliseconds;
-    while (nowMs() < end)
-        serve(5);
-}
-
-void HostWindow::serve(int timeoutMs)
-{
-    std::vector<pollfd> fds{{ConnectionNumber(display), POLLIN, 0}};
-    for (const auto& w : watches)
-        fds.push_back({w.fd, POLLIN, 0});
-    double wait = timeoutMs;
-    for (const auto& t : timers)
-        wait = std::min(wait, std::max(0.0, t.dueMs - nowMs()));
-    poll(fds.data(), fds.size(), static_cast<int>(std::ceil(wait)));
-
-    // A handler may unregister itself, or others, while it runs: go by a copy.
-    const auto ready = watches;
-    for (size_t i = 0; i < ready.size(); ++i)
-        if ((fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-            ready[i].handler->onFDIsSet(ready[i].fd);
-
-    const double now = nowMs();
-    const auto due = timers;
-    for (const auto& t : due)
-        if (t.dueMs <= now)
-        {
-            for (auto& live : timers)
-                if (live.handler == t.handler)
-                    live.dueMs = now + live.intervalMs;
-            t.handler->onTimer();
-        }
-    readWindowEvents();
-}
-
-void HostWindow::readWindowEvents()
+void HostWindow::readEvents()
 {
     while (XPending(display) > 0)
     {

@@ -6,6 +6,7 @@
 #include "EditRecorder.h"
 #include "EventLog.h"
 #include "HostWindow.h"
+#include "RunLoop.h"
 #include "Vst3Instance.h"
 #include "Vst3Module.h"
 
@@ -21,6 +22,26 @@ using namespace Steinberg;
 
 std::atomic<bool> stopRequested{false};
 
+// The host's application object, which also offers the run loop. (VST3 objects are released,
+// never deleted through a base pointer: they have no virtual destructor by design.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class HostContext : public Vst3HostApplication
+{
+public:
+    explicit HostContext(RunLoop& loop) : Vst3HostApplication("vesk-vst3-view-host"), runLoop(loop) {}
+    tresult PLUGIN_API queryInterface(const TUID wanted, void** object) override
+    {
+        if (FUnknownPrivate::iidEqual(wanted, Linux::IRunLoop::iid))
+            return runLoop.queryInterface(wanted, object);
+        return Vst3HostApplication::queryInterface(wanted, object);
+    }
+
+private:
+    RunLoop& runLoop;
+};
+#pragma GCC diagnostic pop
+
 constexpr const char* usage = R"(usage: vesk-vst3-view-host BUNDLE
 Opens the editor of the first audio effect in BUNDLE (a .vst3 folder) on the display in DISPLAY
 and prints, one JSON object a line: "ready" (the window, its size), "begin", "perform" and "end"
@@ -31,8 +52,16 @@ SIGINT or SIGTERM closes the editor and the plug-in.
 
 int runEditor(const std::string& bundle)
 {
+    // The run loop is the host's from the start: a factory that takes a host context finds it
+    // there, and every view finds it through its frame.
+    RunLoop runLoop;
+    HostContext application(runLoop);
     Vst3Module module(bundle);
-    Vst3HostApplication application("vesk-vst3-view-host");
+    if (auto* factory3 = Vst3Instance::query<IPluginFactory3>(&module.factory()))
+    {
+        factory3->setHostContext(&application);
+        factory3->release();
+    }
     Vst3Instance plugin(module, application);
     EditRecorder recorder(plugin);
     plugin.controller().setComponentHandler(&recorder);
@@ -42,11 +71,11 @@ int runEditor(const std::string& bundle)
         throw Vst3Error("the plug-in has no X11 editor");
     ViewRect size{};
     view->getSize(&size);
-    HostWindow window(size.getWidth(), size.getHeight());
+    HostWindow window(runLoop, size.getWidth(), size.getHeight());
     view->setFrame(&window);
     if (view->attached(reinterpret_cast<void*>(window.window()), kPlatformTypeX11EmbedWindowID) != kResultOk)
         throw Vst3Error("the editor did not attach to the window");
-    window.runFor(300); // the first paint
+    runLoop.runFor(300); // the first paint
     view->getSize(&size);
     EventLog::event("ready")
         .field("window", static_cast<unsigned>(window.window()))
@@ -54,14 +83,14 @@ int runEditor(const std::string& bundle)
         .field("height", size.getHeight())
         .emit();
 
-    window.run(stopRequested);
+    runLoop.run(stopRequested);
 
     view->removed();
-    window.runFor(100);
+    runLoop.runFor(100);
     view->setFrame(nullptr);
     view->release();
     plugin.controller().setComponentHandler(nullptr);
-    window.runFor(50);
+    runLoop.runFor(50);
     EventLog::event("closed").emit();
     return 0;
 }
