@@ -79,22 +79,6 @@ std::map<juce::String, float> defaults()
     return values;
 }
 
-// The values in the processor's state inside a state file that lilv saved.
-std::map<juce::String, float> savedValues(const juce::File& stateFile)
-{
-    std::map<juce::String, float> values;
-    const auto block = processorState(stateFile, uri);
-    if (!block)
-        return values;
-    const auto xml =
-        juce::AudioProcessor::getXmlFromBinary(block->getData(), static_cast<int>(block->getSize()));
-    if (xml != nullptr)
-        for (const auto* child : xml->getChildWithTagNameIterator("PARAM"))
-            values[parameterUri(child->getStringAttribute("id").toRawUTF8())] =
-                static_cast<float>(child->getDoubleAttribute("value"));
-    return values;
-}
-
 struct HostRun
 {
     explicit HostRun(const juce::StringArray& args)
@@ -176,18 +160,15 @@ class Lv2ValuesSent : public testing::TestWithParam<SentCase>
 
 TEST_P(Lv2ValuesSent, AreHeldToldBackAndSavedAsSentAndComeBackSoFromTheState)
 {
-    std::map<juce::String, float> sent;
     juce::StringArray args;
     for (const auto& [id, value] : GetParam().values)
-    {
-        sent[parameterUri(id)] = value;
         args.addArray({"--set", juce::String(id) + "=" + number(value)});
-    }
     const TempFolder states;
     args.addArray({"--save-state", states.path("first")});
     const HostRun first(args);
     // A new instance given the state only.
-    const HostRun second({"--load-state", states.path("first/state.ttl"), "--save-state", states.path("second")});
+    const HostRun second(
+        {"--load-state", states.path("first/state.ttl"), "--save-state", states.path("second")});
 
     for (const auto* run : {&first, &second})
     {
@@ -196,11 +177,12 @@ TEST_P(Lv2ValuesSent, AreHeldToldBackAndSavedAsSentAndComeBackSoFromTheState)
         std::map<juce::String, float> told;
         for (const auto& [property, value] : run->reports.at(0))
             told[property] = value;
-        const auto saved = savedValues(states.file(run == &first ? "first/state.ttl" : "second/state.ttl"));
-        for (const auto& [property, value] : sent)
+        const auto saved =
+            savedParameterValues(states.file(run == &first ? "first/state.ttl" : "second/state.ttl"), uri);
+        for (const auto& [id, value] : GetParam().values)
         {
-            EXPECT_EQ(told[property], value) << property;
-            EXPECT_EQ(saved.count(property) == 1 ? saved.at(property) : -1.0e9f, value) << property;
+            EXPECT_EQ(told[parameterUri(id)], value) << id;
+            EXPECT_EQ(saved.count(id) == 1 ? saved.at(id) : -1.0e9f, value) << id;
         }
     }
 }
