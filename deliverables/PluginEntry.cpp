@@ -1,4 +1,5 @@
 #include "HeldTempoPlayHead.h"
+#include "ProcessorCreation.h"
 #include "editor/DelayEditor.h"
 #include "engine/DelayProcessor.h"
 
@@ -31,5 +32,6 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     auto processor = std::make_unique<PluginProcessor>();
     processor->setEditorFactory([](vesk::engine::DelayProcessor& p) -> juce::AudioProcessorEditor*
                                 { return new vesk::gui::DelayEditor(p); });
+    ProcessorCreation::announce(*processor);
     return processor.release();
 }

@@ -80,6 +80,9 @@ void DelayEditor::resetAllParameters()
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
             defaults.push_back({ranged, ranged->getDefaultValue()});
     delayProcessor.editHistory.perform("Reset all parameters", defaults);
+    // The defaults are held as the table gives them, not as the framework converts them back.
+    for (size_t i = 0; i < engine::PlainValues::size(); ++i)
+        delayProcessor.plainValues.holdDefault(i);
 }
 
 void DelayEditor::showPanel(OverlayPanel& panel)

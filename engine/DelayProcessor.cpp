@@ -2,6 +2,7 @@
 
 #include "engine/DelayTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -248,11 +249,13 @@ void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
     juce::ValueTree state(stateType);
     auto add = [&](const juce::String& id)
     {
-        if (parameters.getParameter(id) == nullptr || state.getChildWithProperty("id", id).isValid())
+        const auto& ids = ParameterIds::all;
+        const auto known = std::find_if(ids.begin(), ids.end(), [&](const char* p) { return id == p; });
+        if (known == ids.end() || state.getChildWithProperty("id", id).isValid())
             return;
         juce::ValueTree child("PARAM");
         child.setProperty("id", id, nullptr);
-        child.setProperty("value", parameters.getRawParameterValue(id)->load(), nullptr);
+        child.setProperty("value", plainValues.get(static_cast<size_t>(known - ids.begin())), nullptr);
         state.appendChild(child, nullptr);
     };
     for (const auto& child : current)
@@ -274,16 +277,23 @@ void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
         return;
 
     juce::ValueTree state(stateType);
+    std::array<float, ParameterIds::all.size()> plain{};
     for (size_t i = 0; i < ParameterIds::all.size(); ++i)
     {
         const auto* id = ParameterIds::all[i];
+        const auto held = plainValues.get(i);
+        plain[i] = (*values)[i].value_or(held);
+        // A parameter that holds the state's value already is left as it is.
+        const auto value = plain[i] == held ? parameters.getRawParameterValue(id)->load() : plain[i];
         juce::ValueTree child("PARAM");
         child.setProperty("id", id, nullptr);
-        child.setProperty("value", (*values)[i].value_or(parameters.getRawParameterValue(id)->load()),
-                          nullptr);
+        child.setProperty("value", value, nullptr);
         state.appendChild(child, nullptr);
     }
     parameters.replaceState(state);
+    // The framework has converted them; the state's own figures are the ones kept and saved.
+    for (size_t i = 0; i < plain.size(); ++i)
+        plainValues.hold(i, plain[i]);
 }
 
 bool DelayProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

@@ -4,6 +4,7 @@
 #include "engine/LiveParameters.h"
 #include "engine/ParameterLayout.h"
 #include "engine/PeakHold.h"
+#include "engine/PlainValues.h"
 #include "engine/SavedState.h"
 #include "engine/SignalPath.h"
 #include "settings/MachineSettings.h"
@@ -50,6 +51,9 @@ public:
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState parameters;
+    // The values in their own units as a host or a state gave them: what the state holds and
+    // what a host that speaks plain units (LV2) is told.
+    PlainValues plainValues{parameters};
 
     // The editor's undo history, one per instance, kept while the editor is closed.
     EditHistory editHistory;

@@ -50,4 +50,62 @@ Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
 ARDOUR.LuaAPI.usleep(500000)
 Session:save_state("", false, false, false, false, false)
 close_session()
+
+-- A second session beside the first: VESK on a stereo track after the "VESK Test Restart Signal"
+-- Lua DSP (noise for a second, a click at 2.5 s), its values set through Ardour's controls,
+-- deactivated and activated while the noise's echoes ring. Saved, opened again and saved as the
+-- snapshot "reloaded". Prints "restarted" and, after reopening, "reloaded ID VALUE" for the
+-- values set.
+local function control(plugin, id)
+  local automatable = plugin:to_automatable()
+  for p in automatable:all_automatable_params():iter() do
+    local c = automatable:automation_control(p, false)
+    if not c:isnil() and c:name() == "property-" .. uri .. ":" .. id then
+      return c
+    end
+  end
+  error("no control for " .. id)
+end
+
+local values = {{"sync", 0}, {"timems", 300}, {"feedback", 90}, {"mix", 100}, {"lowcut", 120}, {"highcut", 7000}}
+local restartFolder = folder .. "-restart"
+assert(create_session(restartFolder, "restart", 48000), "no restart session")
+local track = newTrack("restart", 2, true)
+local signal = ARDOUR.LuaAPI.new_luaproc(Session, "VESK Test Restart Signal")
+assert(not signal:isnil(), "no restart signal script")
+assert(track:add_processor_by_index(signal, 0, nil, true) == 0, "restart signal refused")
+local vesk = ARDOUR.LuaAPI.new_plugin(Session, uri, ARDOUR.PluginType.LV2, "")
+assert(track:add_processor_by_index(vesk, 1, nil, true) == 0, "VESK refused on the restart track")
+for _, v in ipairs(values) do
+  control(vesk, v[1]):set_value(v[2], nogroup)
+end
+track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, nogroup)
+local recorder = newTrack("rec-restart", 2, false)
+for i = 0, 1 do
+  assert(recorder:input():audio(i):connect(track:output():audio(i):name()) == 0, "cannot connect the recorder")
+end
+recorder:rec_enable_control():set_value(1, nogroup)
+
+Session:maybe_enable_record(false)
+Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+ARDOUR.LuaAPI.usleep(1500000)
+vesk:deactivate()
+ARDOUR.LuaAPI.usleep(100000)
+vesk:activate()
+print("restarted")
+ARDOUR.LuaAPI.usleep(1900000)
+Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+ARDOUR.LuaAPI.usleep(500000)
+Session:save_state("", false, false, false, false, false)
+close_session()
+
+assert(load_session(restartFolder, "restart"), "cannot open the restart session again")
+ARDOUR.LuaAPI.usleep(500000)
+local reopened = Session:route_by_name("restart"):to_track():nth_plugin(1)
+assert(not reopened:isnil(), "no VESK after reopening")
+for _, v in ipairs(values) do
+  print("reloaded " .. v[1] .. " " .. control(reopened, v[1]):get_value())
+end
+Session:save_state("reloaded", false, false, false, false, false)
+close_session()
 print("done")

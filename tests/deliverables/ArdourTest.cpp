@@ -1,16 +1,20 @@
 // VESK.lv2 in Ardour 7, headless: on a mono and on a stereo track, both with strict I/O, it passes
 // the clicks of a Lua DSP before it through, with VESK's echoes at the session tempo (120 BPM: the
-// default 1/8D is 375 ms). Ardour runs on a private X server (the framework opens a display
-// connection for its message thread).
+// default 1/8D is 375 ms). In a second session Ardour deactivates and activates VESK while its
+// echoes ring, and keeps the values its controls set in VESK's state, also after reopening.
+// Ardour runs on a private X server (the framework opens a display connection for its message
+// thread).
 #include "AudioFiles.h"
 #include "Lv2Programs.h"
 #include "VirtualDisplay.h"
 #include "engine/DelayProcessor.h"
+#include "engine/ParameterLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>
+#include <map>
 #include <vector>
 
 using namespace vesk::test;
@@ -39,6 +43,7 @@ struct ArdourRun
         const auto scripts = temp.file("home/.config/ardour7/scripts");
         scripts.createDirectory();
         juce::File(ARDOUR_CLICKS).copyFileTo(scripts.getChildFile("vesk-test-clicks.lua"));
+        juce::File(ARDOUR_RESTART_SIGNAL).copyFileTo(scripts.getChildFile("vesk-test-restart-signal.lua"));
         const VirtualDisplay display(temp.file("xvfb.log"));
         if (!display.isRunning())
             return;
@@ -50,6 +55,7 @@ struct ArdourRun
         for (int attempt = 1; attempt <= 2; ++attempt)
         {
             temp.file("session").deleteRecursively();
+            temp.file("session-restart").deleteRecursively();
             const auto t0 = juce::Time::getMillisecondCounterHiRes();
             run = runCommand(
                 {"ardour7-lua", ARDOUR_SCRIPT, temp.path("session"), VESK_LV2_URI},
@@ -72,10 +78,11 @@ struct ArdourRun
     }
 
     // What the recorder of track `name` took on one side (Ardour writes a file per channel).
-    juce::AudioBuffer<float> recorded(const juce::String& name, const char* side) const
+    juce::AudioBuffer<float> recorded(const juce::String& name, const char* side,
+                                      const char* session = "session") const
     {
-        const auto files = temp.file("session").findChildFiles(juce::File::findFiles, true,
-                                                               "*rec-" + name + "*%" + side + ".wav");
+        const auto files = temp.file(session).findChildFiles(juce::File::findFiles, true,
+                                                             "*rec-" + name + "*%" + side + ".wav");
         if (files.size() != 1)
             return {};
         const auto audio = readAudioFile(files[0]);
@@ -159,6 +166,73 @@ TEST(Ardour, SavesEachVeskWithItsThirteenParametersAsControlsAndTheProcessorStat
         restored.setStateInformation(block->getData(), static_cast<int>(block->getSize()));
         for (int i = 0; i < restored.getParameters().size(); ++i)
             EXPECT_EQ(restored.getParameters()[i]->getValue(), defaults.getParameters()[i]->getValue());
+
+        // The defaults as the parameter table gives them, not as the framework converts them back.
+        const auto saved = savedParameterValues(states[0], uri);
+        for (const auto& row : vesk::engine::parameterTable())
+            EXPECT_EQ(saved.count(row.id) == 1 ? saved.at(row.id) : -1.0e9f, row.defaultValue) << row.id;
+    }
+}
+
+// The second session: VESK with a long tail (300 ms, feedback 90 %, mix 100 %) after a second of
+// noise, deactivated and activated by Ardour about half a second later.
+TEST(Ardour, StartsVeskFromSilenceWhenItActivatesItAgain)
+{
+    const auto& a = ardour();
+    ASSERT_TRUE(juce::StringArray::fromLines(a.run.output).contains("restarted")) << a.report();
+    const auto second = [](double seconds) { return static_cast<int>(seconds * 48000.0); };
+    for (const auto* side : {"L", "R"})
+    {
+        SCOPED_TRACE(side);
+        const auto audio = a.recorded("restart", side, "session-restart");
+        ASSERT_EQ(audio.getNumChannels(), 1) << a.report();
+        ASSERT_GT(audio.getNumSamples(), second(3.0)) << a.report();
+        const auto peak = [&](double from, double to)
+        { return audio.getMagnitude(0, second(from), second(to) - second(from)); };
+        EXPECT_GT(peak(0.5, 1.0), 0.3f) << "the noise";
+        EXPECT_GT(peak(1.1, 1.4), 0.3f) << "its echoes, before the restart";
+        // Silence from the restart on, below -120 dBFS, where the old echoes would ring on.
+        EXPECT_LT(peak(1.9, 2.45), 1.0e-6f);
+        // Running again: the click at 2.5 s and its echo 300 ms later.
+        EXPECT_GT(peak(2.45, 2.55), 0.4f);
+        EXPECT_GT(peak(2.75, 2.85), 0.1f);
+    }
+}
+
+// The values Ardour's controls sent to VESK (in their units, as LV2 parameters are sent) are in
+// every state Ardour saved, to the float, with the untouched ones at their defaults: after the
+// first save, and after the session was opened again and saved as another snapshot.
+TEST(Ardour, KeepsTheValuesItSetInVeskStateToTheFloatAlsoAfterReopening)
+{
+    const auto& a = ardour();
+    const juce::String uri(VESK_LV2_URI);
+    std::map<juce::String, float> expected;
+    for (const auto& row : vesk::engine::parameterTable())
+        expected[row.id] = row.defaultValue;
+    const std::pair<const char*, float> set[] = {{"sync", 0.0f},  {"timems", 300.0f}, {"feedback", 90.0f},
+                                                 {"mix", 100.0f}, {"lowcut", 120.0f}, {"highcut", 7000.0f}};
+    for (const auto& [id, value] : set)
+        expected[id] = value;
+
+    // Each snapshot names a state of its own: Ardour's folder for the plug-in, and the state's in it.
+    for (const auto* snapshot : {"restart.ardour", "reloaded.ardour"})
+    {
+        SCOPED_TRACE(snapshot);
+        const auto session = juce::XmlDocument::parse(a.temp.file("session-restart").getChildFile(snapshot));
+        ASSERT_NE(session, nullptr) << a.report();
+        juce::File state;
+        std::function<void(const juce::XmlElement&)> find = [&](const juce::XmlElement& e)
+        {
+            if (e.hasTagName("Processor") && e.getStringAttribute("unique-id") == uri)
+                if (const auto* lv2 = e.getChildByName("lv2"))
+                    state = a.temp.file("session-restart/plugins/" + e.getStringAttribute("id") + "/" +
+                                        lv2->getStringAttribute("state-dir") + "/state.ttl");
+            for (const auto* child : e.getChildIterator())
+                find(*child);
+        };
+        find(*session);
+        ASSERT_TRUE(state.existsAsFile()) << a.report();
+        EXPECT_EQ(savedParameterValues(state, uri), expected) << state.loadFileAsString();
     }
 }
 

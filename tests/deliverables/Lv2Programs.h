@@ -4,7 +4,9 @@
 #include "TempFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
 #include <optional>
 
 // The console LV2 host, the offline renderer and the system's LV2 tools are driven through
@@ -38,4 +40,21 @@ inline std::optional<juce::MemoryBlock> processorState(const juce::File& stateFi
     if (!block.fromBase64Encoding(text.upToFirstOccurrenceOf("\"", false, false)))
         return std::nullopt;
     return block;
+}
+
+// The parameter values in that processor state, by parameter ID, as written (empty when there is
+// no state).
+inline std::map<juce::String, float> savedParameterValues(const juce::File& stateFile,
+                                                          const juce::String& pluginUri)
+{
+    std::map<juce::String, float> values;
+    const auto block = processorState(stateFile, pluginUri);
+    if (!block)
+        return values;
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(block->getData(), static_cast<int>(block->getSize()));
+    if (xml != nullptr)
+        for (const auto* child : xml->getChildWithTagNameIterator("PARAM"))
+            values[child->getStringAttribute("id")] = static_cast<float>(child->getDoubleAttribute("value"));
+    return values;
 }

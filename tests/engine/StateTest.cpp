@@ -204,10 +204,17 @@ TEST(PluginState, TextThatIsNotValidUtf8OrTooLongChangesNothing)
 
 TEST(PluginState, TheStateWrittenIsAlwaysCleanWhateverWasLoaded)
 {
+    // A clean instance writes the framework's block, with the defaults as the table gives them
+    // (the framework itself would write 299.9999694824219 for 300 ms).
     DelayProcessor fresh;
+    auto tree = fresh.parameters.copyState();
+    for (auto child : tree)
+        for (const auto& row : parameterTable())
+            if (child.getProperty("id").toString() == row.id)
+                child.setProperty("value", row.defaultValue, nullptr);
     juce::MemoryBlock frameworks;
-    juce::AudioProcessor::copyXmlToBinary(*fresh.parameters.copyState().createXml(), frameworks);
-    EXPECT_EQ(stateOf(fresh), frameworks) << "a clean instance writes what the framework would";
+    juce::AudioProcessor::copyXmlToBinary(*tree.createXml(), frameworks);
+    EXPECT_EQ(stateOf(fresh), frameworks) << "a clean instance writes the defaults in the framework's form";
 
     DelayProcessor p;
     const auto damaged =
@@ -224,14 +231,19 @@ TEST(PluginState, TheStateWrittenIsAlwaysCleanWhateverWasLoaded)
     EXPECT_EQ(xml->getTagName(), "VESK");
     EXPECT_EQ(xml->getNumAttributes(), 0);
     ASSERT_EQ(xml->getNumChildElements(), 13);
-    for (auto* id : ParameterIds::all)
+    for (size_t i = 0; i < ParameterIds::all.size(); ++i)
     {
+        const auto* id = ParameterIds::all[i];
         const auto* child = xml->getChildByAttribute("id", id);
         ASSERT_NE(child, nullptr) << id;
         EXPECT_EQ(child->getTagName(), "PARAM");
         EXPECT_EQ(child->getNumAttributes(), 2);
         EXPECT_EQ(child->getNumChildElements(), 0);
-        EXPECT_FLOAT_EQ(static_cast<float>(child->getDoubleAttribute("value")), plain(p, id)) << id;
+        // The value in use, as the state or the defaults gave it; the engine's is the framework's
+        // conversion of it.
+        const auto value = static_cast<float>(child->getDoubleAttribute("value"));
+        EXPECT_EQ(value, p.plainValues.get(i)) << id;
+        EXPECT_NEAR(value, plain(p, id), 1.0e-6f * std::abs(value) + 1.0e-6f) << id;
     }
 
     DelayProcessor reloaded;

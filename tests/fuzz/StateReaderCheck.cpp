@@ -47,12 +47,18 @@ std::string checkStateReader(const uint8_t* data, size_t size)
             return std::string("the state written has ") + std::to_string(count) + " entries for " + id;
     }
 
-    // The framework keeps parameters normalised, so a value read back may differ from the one
-    // written by the rounding of that round trip, never by more.
+    // The framework keeps parameters normalised, so a live value read back may differ from the
+    // one written by the rounding of that round trip, never by more; the values as held (and
+    // written) come back to the float.
     reloader.setStateInformation(written.getData(), static_cast<int>(written.getSize()));
-    for (const auto& row : engine::parameterTable())
+    for (size_t i = 0; i < engine::parameterTable().size(); ++i)
     {
+        const auto& row = engine::parameterTable()[i];
         const auto* id = row.id;
+        if (reloader.plainValues.get(i) != loader.plainValues.get(i))
+            return std::string("reloading the written state holds ") + id + " " +
+                   std::to_string(reloader.plainValues.get(i)) + " instead of " +
+                   std::to_string(loader.plainValues.get(i));
         const float a = loader.parameters.getRawParameterValue(id)->load();
         const float b = reloader.parameters.getRawParameterValue(id)->load();
         if (std::abs(a - b) > 1.0e-5f * (row.end - row.start))

@@ -32,6 +32,7 @@ Lv2Plugin::Lv2Plugin(const Lv2World& w, const std::string& uri, double sampleRat
     lv2_atom_forge_init(&forgeState->forge, urids.mapping());
     // Mapped once: every map takes the table's lock, too dear for each block.
     uris.patchSet = urids.map(LV2_PATCH__Set);
+    uris.patchGet = urids.map(LV2_PATCH__Get);
     uris.patchProperty = urids.map(LV2_PATCH__property);
     uris.patchValue = urids.map(LV2_PATCH__value);
     uris.timePosition = urids.map(LV2_TIME__Position);
@@ -126,13 +127,31 @@ void Lv2Plugin::set(const std::string& name, float value)
         controls[static_cast<size_t>(index)] = value;
         return;
     }
+    const auto* parameter = findParameter(name);
+    if (parameter == nullptr)
+        throw Lv2Error("the plug-in has no control port or parameter '" + name + "'");
+    pending.emplace_back(urids.map(parameter->uri.c_str()), value);
+}
+
+const Lv2Parameter* Lv2Plugin::findParameter(const std::string& name) const
+{
     for (const auto& parameter : info.parameters)
         if (parameter.uri == name || localName(parameter.uri) == name)
-        {
-            pending.emplace_back(urids.map(parameter.uri.c_str()), value);
-            return;
-        }
-    throw Lv2Error("the plug-in has no control port or parameter '" + name + "'");
+            return &parameter;
+    return nullptr;
+}
+
+void Lv2Plugin::ask(const std::string& name)
+{
+    if (name.empty())
+    {
+        requests.push_back(0);
+        return;
+    }
+    const auto* parameter = findParameter(name);
+    if (parameter == nullptr)
+        throw Lv2Error("the plug-in has no parameter '" + name + "'");
+    requests.push_back(urids.map(parameter->uri.c_str()));
 }
 
 float Lv2Plugin::control(const std::string& symbol) const
@@ -206,10 +225,24 @@ void Lv2Plugin::writeInput()
                 lv2_atom_forge_float(&forge, value);
                 lv2_atom_forge_pop(&forge, &object);
             }
+        if (first)
+            for (const auto property : requests)
+            {
+                LV2_Atom_Forge_Frame object;
+                lv2_atom_forge_frame_time(&forge, 0);
+                lv2_atom_forge_object(&forge, &object, 0, uris.patchGet);
+                if (property != 0)
+                {
+                    lv2_atom_forge_key(&forge, uris.patchProperty);
+                    lv2_atom_forge_urid(&forge, property);
+                }
+                lv2_atom_forge_pop(&forge, &object);
+            }
         lv2_atom_forge_pop(&forge, &sequence);
         first = false;
     }
     pending.clear();
+    requests.clear();
     transportChanged = false;
 
     // Outputs: empty chunks of the whole buffer's size, for the plug-in to write into.
@@ -242,7 +275,11 @@ void Lv2Plugin::readOutput()
             if (property != nullptr && property->type == forge.URID && value != nullptr &&
                 value->type == forge.Float)
                 if (const char* uri = urids.unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body))
-                    reported[uri] = reinterpret_cast<const LV2_Atom_Float*>(value)->body;
+                {
+                    const float v = reinterpret_cast<const LV2_Atom_Float*>(value)->body;
+                    reported[uri] = v;
+                    reportLog.push_back({frame, uri, v});
+                }
         }
     }
 }

@@ -15,7 +15,7 @@
 namespace vesk::tools
 {
 // One instance of any LV2 audio plug-in, hosted the way a DAW does it: every port connected,
-// control ports set by symbol, patch parameters set by URI through the control input, the
+// control ports set by symbol, patch parameters set and asked for by URI through the control input, the
 // transport sent as time:Position with every block, audio run in blocks of at most the size given
 // at creation, and the state saved and restored through lilv.
 class Lv2Plugin
@@ -35,8 +35,22 @@ public:
     void set(const std::string& name, float value);
     float control(const std::string& symbol) const;
 
+    // Asks for the parameter values with the next block (a patch:Get on the control input): for
+    // one parameter by URI or the URI's local name, or for all (empty). Throws Lv2Error for a name
+    // the plug-in does not have.
+    void ask(const std::string& name = {});
+
     // The parameter values the plug-in reported on its control output, by URI (latest wins).
     const std::map<std::string, float>& reportedParameters() const { return reported; }
+
+    // Every value reported, in order, with the first frame of the block that brought it.
+    struct Report
+    {
+        int64_t frame;
+        std::string uri;
+        float value;
+    };
+    const std::vector<Report>& reports() const { return reportLog; }
 
     // Rolling at this tempo from frame 0, or no transport at all. The position goes with every
     // block, or (`onlyWhenChanged`) with the next block only, as many hosts send it.
@@ -59,6 +73,7 @@ public:
 
 private:
     int portIndex(const std::string& symbol) const;
+    const Lv2Parameter* findParameter(const std::string& name) const;
     void writeInput();
     void readOutput();
 
@@ -87,12 +102,14 @@ private:
     std::unique_ptr<Forge> forgeState;
     struct Uris
     {
-        LV2_URID patchSet = 0, patchProperty = 0, patchValue = 0;
+        LV2_URID patchSet = 0, patchGet = 0, patchProperty = 0, patchValue = 0;
         LV2_URID timePosition = 0, timeFrame = 0, timeSpeed = 0, timeBeatsPerMinute = 0, timeBeatsPerBar = 0,
                  timeBeatUnit = 0, timeBeat = 0, timeBar = 0, timeBarBeat = 0;
     } uris;
     std::vector<std::pair<LV2_URID, float>> pending;
+    std::vector<LV2_URID> requests; // 0: every parameter
     std::map<std::string, float> reported;
+    std::vector<Report> reportLog;
     std::optional<double> tempo;
     bool transportChanged = false, transportEveryBlock = true;
     int64_t frame = 0;

@@ -16,7 +16,8 @@ constexpr const char* usage =
     R"(usage: vesk-lv2-host describe URI [--bundle DIR]
        vesk-lv2-host process URI INPUT OUTPUT [--bundle DIR] [--set NAME=VALUE]... [--bpm BPM]
                      [--bpm-once] [--block N] [--tail SECONDS] [--load-state FILE]
-                     [--save-state DIR]
+                     [--load-state-at SECONDS] [--save-state DIR] [--ask SECONDS[=NAME]]...
+                     [--reactivate SECONDS]...
 
 describe  prints the plug-in's name, author, class, ports, parameters and UIs.
 process   runs INPUT (WAV or AIFF) through a new instance into OUTPUT (32-bit float WAV, one
@@ -28,7 +29,13 @@ process   runs INPUT (WAV or AIFF) through a new instance into OUTPUT (32-bit fl
   --block       frames per block (default 512)
   --tail        seconds of silence after the input (default 0)
   --load-state  restore this state (state.ttl as saved) before processing; --set comes after
+  --load-state-at  restore it with the first block at or after SECONDS instead
   --save-state  save the state into this folder after processing
+  --ask         ask for every parameter's value (or NAME's) with the first block at or after
+                SECONDS, as hosts do with a patch:Get
+  --reactivate  deactivate and activate the instance before the first block at or after SECONDS
+The JSON lists the parameter values the plug-in reported (the last of each) and every report
+("messages": frame of the block, parameter, value).
 )";
 
 juce::var object(std::initializer_list<std::pair<const char*, juce::var>> properties)
@@ -111,10 +118,26 @@ juce::var describeJson(const Lv2Description& d)
                    {"uis", uis}});
 }
 
+// Something done to the instance between blocks, from a given time on.
+struct Event
+{
+    enum class Kind
+    {
+        loadState,
+        ask,
+        reactivate
+    };
+    Kind kind;
+    double seconds;
+    std::string name; // the parameter asked for; empty for all
+};
+
 struct Options
 {
     juce::String bundle, loadState, saveState;
+    std::optional<double> loadStateAt;
     std::vector<std::pair<std::string, float>> settings;
+    std::vector<Event> events;
     std::optional<double> bpm;
     bool bpmOnce = false;
     int block = 512;
@@ -155,6 +178,15 @@ Options parseOptions(const juce::StringArray& args, int from)
             o.tail = requireNumber(arg, value, 0.0, 600.0);
         else if (arg == "--load-state")
             o.loadState = value;
+        else if (arg == "--load-state-at")
+            o.loadStateAt = requireNumber(arg, value, 0.0, 600.0);
+        else if (arg == "--ask")
+            o.events.push_back(
+                {Event::Kind::ask,
+                 requireNumber(arg, value.upToFirstOccurrenceOf("=", false, false), 0.0, 600.0),
+                 value.fromFirstOccurrenceOf("=", false, false).toStdString()});
+        else if (arg == "--reactivate")
+            o.events.push_back({Event::Kind::reactivate, requireNumber(arg, value, 0.0, 600.0), {}});
         else if (arg == "--save-state")
             o.saveState = value;
         else
@@ -177,14 +209,39 @@ juce::var process(const juce::String& uri, const juce::File& input, const juce::
         fail("the input has " + juce::String(fileChannels) + " channels, the plug-in " +
              juce::String(plugin.audioInputs()) + " audio inputs");
 
-    if (o.loadState.isNotEmpty())
-        plugin.restoreState(juce::File::getCurrentWorkingDirectory()
-                                .getChildFile(o.loadState)
-                                .getFullPathName()
-                                .toStdString());
+    if (o.loadStateAt && o.loadState.isEmpty())
+        fail("--load-state-at needs --load-state");
+    const auto stateFile =
+        juce::File::getCurrentWorkingDirectory().getChildFile(o.loadState).getFullPathName().toStdString();
+    auto events = o.events;
+    if (o.loadState.isNotEmpty() && o.loadStateAt)
+        events.push_back({Event::Kind::loadState, *o.loadStateAt, {}});
+    else if (o.loadState.isNotEmpty())
+        plugin.restoreState(stateFile);
     for (const auto& [name, value] : o.settings)
         plugin.set(name, value);
     plugin.setTempo(o.bpm, o.bpmOnce);
+    const auto due = [&](int frame)
+    {
+        for (auto& e : events)
+            if (e.seconds >= 0.0 && e.seconds * audio->sampleRate <= frame)
+            {
+                switch (e.kind)
+                {
+                case Event::Kind::loadState:
+                    plugin.restoreState(stateFile);
+                    break;
+                case Event::Kind::ask:
+                    plugin.ask(e.name);
+                    break;
+                case Event::Kind::reactivate:
+                    plugin.deactivate();
+                    plugin.activate();
+                    break;
+                }
+                e.seconds = -1.0; // done
+            }
+    };
 
     const int inputFrames = audio->samples.getNumSamples();
     const int total = inputFrames + static_cast<int>(std::ceil(o.tail * audio->sampleRate));
@@ -206,6 +263,7 @@ juce::var process(const juce::String& uri, const juce::File& input, const juce::
         std::vector<float*> outs;
         for (int i = 0; i < plugin.audioOutputs(); ++i)
             outs.push_back(out.getWritePointer(i, start));
+        due(start);
         plugin.run(ins, outs, n);
     }
     plugin.deactivate();
@@ -223,6 +281,11 @@ juce::var process(const juce::String& uri, const juce::File& input, const juce::
     auto* reported = new juce::DynamicObject();
     for (const auto& [name, value] : plugin.reportedParameters())
         reported->setProperty(juce::String(name), value);
+    juce::Array<juce::var> messages;
+    for (const auto& r : plugin.reports())
+        messages.add(object({{"frame", static_cast<juce::int64>(r.frame)},
+                             {"property", juce::String(r.uri)},
+                             {"value", r.value}}));
     auto* controls = new juce::DynamicObject();
     for (const auto& port : plugin.description().ports)
         if (port.kind == Lv2Port::Kind::control)
@@ -231,6 +294,7 @@ juce::var process(const juce::String& uri, const juce::File& input, const juce::
                    {"channels", plugin.audioOutputs()},
                    {"sample_rate", audio->sampleRate},
                    {"parameters", juce::var(reported)},
+                   {"messages", messages},
                    {"controls", juce::var(controls)}});
 }
 } // namespace

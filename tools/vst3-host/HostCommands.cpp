@@ -238,8 +238,15 @@ juce::var processFile(const juce::String& bundle, const juce::File& input, const
     applySettings(*instance, options.settings);
 
     juce::MidiBuffer midi;
+    auto reactivateAt = options.reactivateAt;
     for (int start = 0; start < audio.getNumSamples(); start += options.blockSize)
     {
+        if (reactivateAt && *reactivateAt * rate <= start)
+        {
+            instance->releaseResources();
+            instance->prepareToPlay(rate, options.blockSize);
+            reactivateAt.reset();
+        }
         const int n = juce::jmin(options.blockSize, audio.getNumSamples() - start);
         juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), channels, start, n);
         instance->processBlock(block, midi);

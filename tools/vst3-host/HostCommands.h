@@ -18,6 +18,9 @@ struct ProcessOptions
     NamedParameterValues settings;
     int blockSize = 512;
     std::optional<double> bpm; // without it the host gives the plug-in no tempo at all
+    // Deactivated and activated again (setActive false, then true) before the first block at or
+    // after this many seconds, as a DAW does when its engine restarts.
+    std::optional<double> reactivateAt;
 };
 
 // Each command returns what it prints, as a JSON object. They throw ToolError.

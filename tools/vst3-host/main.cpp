@@ -18,10 +18,12 @@ using namespace vesk::tools;
 constexpr const char* usage = R"(usage:
   vesk-vst3-host describe BUNDLE
   vesk-vst3-host process BUNDLE IN.wav OUT.wav [--set NAME=VALUE]... [--block N] [--bpm BPM]
+                        [--reactivate SECONDS]
   vesk-vst3-host state-roundtrip BUNDLE [--set NAME=VALUE]...
   vesk-vst3-host scan
   vesk-vst3-host editor BUNDLE [MILLISECONDS]
 NAME is a parameter name as the plug-in reports it, VALUE its normalised value (0..1).
+--reactivate deactivates and activates the plug-in before the first block at or after SECONDS.
 Every command prints a JSON object; "assertions" lists the framework assertions that fired,
 in the host or in the plug-in. OUT.wav is written as 32-bit float.
 )";
@@ -103,6 +105,8 @@ NamedParameterValues parseSettings(const juce::StringArray& args, int from, Proc
             options->blockSize = value.getIntValue();
         else if (flag == "--bpm" && options != nullptr && value.getDoubleValue() > 0.0)
             options->bpm = value.getDoubleValue();
+        else if (flag == "--reactivate" && options != nullptr && value.getDoubleValue() >= 0.0)
+            options->reactivateAt = value.getDoubleValue();
         else
             throw UsageError("unexpected argument " + flag.toStdString() + " " + value.toStdString());
     }

@@ -139,4 +139,16 @@ TEST_F(LogoMenu, ResetReturnsEveryParameterWithOneGestureEach)
         EXPECT_FLOAT_EQ(p->getValue(), p->getDefaultValue()) << p->getName(20);
     EXPECT_TRUE(e.isTimeKnobInSyncMode());
     EXPECT_EQ(e.knobValueText(e.getKnob(0)).upToFirstOccurrenceOf(" ", false, false), "1/8D");
+
+    // The state holds the defaults as the table gives them (300 ms, not what the framework's
+    // normalised range gives back).
+    juce::MemoryBlock block;
+    processor.getStateInformation(block);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
+    ASSERT_NE(xml, nullptr);
+    for (const auto& row : parameterTable())
+        EXPECT_EQ(xml->getChildByAttribute("id", row.id)->getDoubleAttribute("value"),
+                  static_cast<double>(row.defaultValue))
+            << row.id;
 }
