@@ -115,7 +115,7 @@ void DelayEditor::beginKnobGesture(size_t index)
 void DelayEditor::finishKnobGestures()
 {
     for (auto& knob : knobs)
-        knob.slider.finishWheelGesture();
+        knob.slider.finishGesture();
 }
 
 void DelayEditor::undo()
