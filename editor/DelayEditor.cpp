@@ -179,7 +179,7 @@ void DelayEditor::attachTimeKnob()
 {
     syncShown = value(engine::ParameterIds::sync) > 0.5f;
     auto& knob = knobs[0];
-    knob.slider.finishWheelGesture();
+    knob.slider.finishGesture(); // while the attachment still tells the host the gesture ended
     knob.attachment.reset();
     knob.slider.setParameter(nullptr);
     knob.slider.setTitle("Time");

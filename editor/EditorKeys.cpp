@@ -95,7 +95,10 @@ void DelayEditor::watchWindowKeys()
 void DelayEditor::giveFocusBack()
 {
     finishKnobGestures();
-    HostKeyboard::giveBack(*this);
+    if (delayProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        juce::Component::unfocusAllComponents(); // the program's window is its own: no host to give to
+    else
+        HostKeyboard::giveBack(*this);
 }
 
 void DelayEditor::beginKnobGesture(size_t index)
@@ -115,7 +118,7 @@ void DelayEditor::beginKnobGesture(size_t index)
 void DelayEditor::finishKnobGestures()
 {
     for (auto& knob : knobs)
-        knob.slider.finishWheelGesture();
+        knob.slider.finishGesture();
 }
 
 void DelayEditor::undo()

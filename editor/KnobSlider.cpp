@@ -222,6 +222,13 @@ void KnobSlider::finishWheelGesture()
     wheeling.reset();
 }
 
+void KnobSlider::finishGesture()
+{
+    finishWheelGesture();
+    pressed = false;
+    dragging.reset();
+}
+
 void KnobSlider::timerCallback()
 {
     finishWheelGesture();

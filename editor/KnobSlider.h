@@ -48,6 +48,8 @@ public:
 
     // Ends a burst of wheel moves now rather than when the wheel rests.
     void finishWheelGesture();
+    // Ends any gesture in progress, a drag included (the rest of that drag moves nothing).
+    void finishGesture();
     bool isInGesture() const noexcept { return pressed || dragging.has_value() || wheeling.has_value(); }
 
     void mouseDown(const juce::MouseEvent& e) override;

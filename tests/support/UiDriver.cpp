@@ -96,6 +96,9 @@ void mouse(juce::Component& target, juce::Point<float> position, juce::ModifierK
 
 void press(juce::Component& target, juce::Point<float> position, juce::ModifierKeys modifiers)
 {
+    // A fresh press begins an action of its own; a press while a button is held is a move.
+    if (!juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        startAction();
     mouse(target, position, modifiers);
 }
 
@@ -109,7 +112,7 @@ void click(juce::Component& target, juce::Point<float> position, juce::ModifierK
     if (!modifiers.isAnyMouseButtonDown())
         modifiers = modifiers.withFlags(juce::ModifierKeys::leftButtonModifier);
     startAction();
-    press(target, position, modifiers);
+    mouse(target, position, modifiers);
     release(target, position, modifiers);
 }
 
@@ -119,8 +122,8 @@ void doubleClick(juce::Component& target, juce::Point<float> position)
     startAction();
     for (int i = 0; i < 2; ++i)
     {
-        press(target, position, button);
-        release(target, position, button);
+        mouse(target, position, button);
+        mouse(target, position, {});
     }
 }
 

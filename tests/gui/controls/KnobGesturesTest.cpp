@@ -69,7 +69,6 @@ TEST_F(KnobGestures, SlowMovesAddUpAndShiftChangesThePaceMidDrag)
     setPlain("feedback", 40.0f);
     auto p = centreOf(knob);
 
-    window::click(knob, p.translated(0.0f, 30.0f)); // an earlier click elsewhere on the knob
     window::press(knob, p);
     for (int i = 0; i < 10; ++i)
         window::press(knob, p = p.translated(1.0f, 0.0f)); // held: a move of one unit
@@ -155,4 +154,23 @@ TEST_F(KnobGestures, DoubleClickCtrlClickAndAltClickResetAsOneGesture)
         EXPECT_EQ(host.changesOutsideGestures, 0) << r.what;
         EXPECT_EQ(processor.editHistory.undoName(), "Reset Low Cut") << r.what;
     }
+}
+
+TEST_F(KnobGestures, AHostSwitchingSyncDuringADragOfTimeStillEndsTheGestureItBegan)
+{
+    auto& e = openWindow();
+    auto& knob = e.getKnobSlider(timeKnob);
+    HostLog host(param("time"));
+    const auto from = centreOf(knob);
+    window::press(knob, from);
+    window::press(knob, from.translated(0.0f, -60.0f)); // held: a move
+    ASSERT_EQ(host.begins, 1);
+
+    setPlain("sync", 0);
+    e.advanceAnimation(0.025f); // the tick binds TIME to milliseconds
+    EXPECT_TRUE(host.gestures(1)) << "ended while its parameter still had the knob";
+    window::press(knob, from.translated(0.0f, -120.0f));
+    window::release(knob, from.translated(0.0f, -120.0f));
+    EXPECT_FLOAT_EQ(plain("timems"), 300.0f) << "the rest of that drag moves nothing";
+    EXPECT_TRUE(host.gestures(1));
 }
