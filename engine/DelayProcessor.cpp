@@ -245,7 +245,7 @@ const juce::String DelayProcessor::getProgramName(int index)
 {
     const auto& bank = factoryPresets();
     return index >= 0 && static_cast<size_t>(index) < bank.size() ? bank[static_cast<size_t>(index)].name
-                                                                   : juce::String();
+                                                                  : juce::String();
 }
 
 void DelayProcessor::changeProgramName(int, const juce::String&)
@@ -299,9 +299,9 @@ void DelayProcessor::tellHostTheSoundMoved(int programBefore)
 {
     // The preset and the slots are state beside the parameters: the host's project must be saved
     // again, and its program display follow.
-    updateHostDisplay(juce::AudioProcessorListener::ChangeDetails()
-                          .withNonParameterStateChanged(true)
-                          .withProgramChanged(getCurrentProgram() != programBefore));
+    updateHostDisplay(
+        juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged(true).withProgramChanged(
+            getCurrentProgram() != programBefore));
 }
 
 void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/EditHistory.h"
+#include "engine/FactoryPresets.h"
 #include "engine/LiveParameters.h"
 #include "engine/ParameterLayout.h"
-#include "engine/FactoryPresets.h"
 #include "engine/PeakHold.h"
 #include "engine/PlainValues.h"
 #include "engine/SavedState.h"

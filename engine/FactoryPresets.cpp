@@ -25,7 +25,7 @@ std::vector<FactoryPreset> makeBank()
         {"Warm Quarter", "Tape Echo", {{"sync", 1}, {"time", 8}, {"timems", 300}, {"offset", 0}, {"feedback", 50}, {"mix", 30}, {"pingpong", 0}, {"lowcut", 110}, {"highcut", 2800}, {"drive", 25}, {"mod", 10}, {"duck", 0}, {"width", 40}}},
 
         {"Dub Echo", "Dub", {{"sync", 1}, {"time", 9}, {"timems", 300}, {"offset", 0}, {"feedback", 75}, {"mix", 38}, {"pingpong", 0}, {"lowcut", 320}, {"highcut", 2400}, {"drive", 55}, {"mod", 12}, {"duck", 0}, {"width", 80}}},
-        {"Dub Spiral", "Dub", {{"sync", 1}, {"time", 6}, {"timems", 300}, {"offset", 0}, {"feedback", 88}, {"mix", 32}, {"pingpong", 1}, {"lowcut", 420}, {"highcut", 2100}, {"drive", 70}, {"mod", 18}, {"duck", 0}, {"width", 100}}},
+        {"Dub Spiral", "Dub", {{"sync", 1}, {"time", 6}, {"timems", 300}, {"offset", 0}, {"feedback", 95}, {"mix", 32}, {"pingpong", 1}, {"lowcut", 300}, {"highcut", 2300}, {"drive", 70}, {"mod", 18}, {"duck", 0}, {"width", 100}}},
         {"Steppers", "Dub", {{"sync", 1}, {"time", 5}, {"timems", 300}, {"offset", 0}, {"feedback", 65}, {"mix", 34}, {"pingpong", 1}, {"lowcut", 550}, {"highcut", 3000}, {"drive", 40}, {"mod", 6}, {"duck", 25}, {"width", 100}}},
 
         {"Eighth Bounce", "Ping-Pong", {{"sync", 1}, {"time", 5}, {"timems", 300}, {"offset", 0}, {"feedback", 50}, {"mix", 30}, {"pingpong", 1}, {"lowcut", 150}, {"highcut", 7500}, {"drive", 0}, {"mod", 0}, {"duck", 0}, {"width", 100}}},
@@ -50,10 +50,10 @@ std::vector<FactoryPreset> makeBank()
 
         {"Ducked Vocal", "Ducked", {{"sync", 1}, {"time", 8}, {"timems", 300}, {"offset", 0}, {"feedback", 40}, {"mix", 40}, {"pingpong", 0}, {"lowcut", 260}, {"highcut", 6000}, {"drive", 10}, {"mod", 4}, {"duck", 70}, {"width", 80}}},
         {"Ducked Throw", "Ducked", {{"sync", 1}, {"time", 9}, {"timems", 300}, {"offset", 0}, {"feedback", 55}, {"mix", 50}, {"pingpong", 0}, {"lowcut", 300}, {"highcut", 4500}, {"drive", 20}, {"mod", 8}, {"duck", 85}, {"width", 100}}},
-        {"Ducked Bounce", "Ducked", {{"sync", 1}, {"time", 6}, {"timems", 300}, {"offset", 0}, {"feedback", 50}, {"mix", 42}, {"pingpong", 1}, {"lowcut", 240}, {"highcut", 6500}, {"drive", 10}, {"mod", 5}, {"duck", 60}, {"width", 100}}},
+        {"Ducked Bounce", "Ducked", {{"sync", 1}, {"time", 8}, {"timems", 300}, {"offset", 0}, {"feedback", 55}, {"mix", 45}, {"pingpong", 1}, {"lowcut", 240}, {"highcut", 5000}, {"drive", 20}, {"mod", 6}, {"duck", 75}, {"width", 100}}},
 
         {"Comb Ring", "Special", {{"sync", 0}, {"time", 6}, {"timems", 5}, {"offset", 0}, {"feedback", 88}, {"mix", 28}, {"pingpong", 0}, {"lowcut", 200}, {"highcut", 12000}, {"drive", 20}, {"mod", 0}, {"duck", 0}, {"width", 100}}},
-        {"Runaway", "Special", {{"sync", 0}, {"time", 6}, {"timems", 250}, {"offset", 0}, {"feedback", 100}, {"mix", 30}, {"pingpong", 0}, {"lowcut", 600}, {"highcut", 2500}, {"drive", 90}, {"mod", 10}, {"duck", 0}, {"width", 100}}},
+        {"Runaway", "Special", {{"sync", 0}, {"time", 6}, {"timems", 250}, {"offset", 0}, {"feedback", 100}, {"mix", 30}, {"pingpong", 0}, {"lowcut", 300}, {"highcut", 4000}, {"drive", 90}, {"mod", 10}, {"duck", 0}, {"width", 100}}},
         {"Robot", "Special", {{"sync", 0}, {"time", 6}, {"timems", 12}, {"offset", -30}, {"feedback", 75}, {"mix", 35}, {"pingpong", 1}, {"lowcut", 300}, {"highcut", 9000}, {"drive", 30}, {"mod", 0}, {"duck", 0}, {"width", 100}}},
     };
     // clang-format on

@@ -37,7 +37,8 @@ struct Preset
 
     bool isDefault() const
     {
-        return source == Source::factory && name == "Default" && !SoundValues::differ(values, SoundValues::defaults());
+        return source == Source::factory && name == "Default" &&
+               !SoundValues::differ(values, SoundValues::defaults());
     }
 
     bool sameAs(const Preset& other) const

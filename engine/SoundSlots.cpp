@@ -48,7 +48,8 @@ void SoundSlots::copy(Slot from, Slot to)
     used = true;
 }
 
-void SoundSlots::restore(const Preset& activePreset, Slot activeSlotNow, const std::optional<Kept>& inactiveSlot)
+void SoundSlots::restore(const Preset& activePreset, Slot activeSlotNow,
+                         const std::optional<Kept>& inactiveSlot)
 {
     current = activePreset;
     current.values = SoundValues::limited(activePreset.values);

@@ -30,7 +30,7 @@ ParameterValues SoundValues::limited(ParameterValues values)
     const auto& table = parameterTable();
     for (size_t i = 0; i < table.size(); ++i)
         values[i] = std::isnan(values[i]) ? table[i].defaultValue
-                                           : juce::jlimit(table[i].start, table[i].end, values[i]);
+                                          : juce::jlimit(table[i].start, table[i].end, values[i]);
     return values;
 }
 
