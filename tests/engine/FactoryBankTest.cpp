@@ -34,8 +34,8 @@ TEST(FactoryBank, EveryPresetSetsEverySoundParameterOnceWithinItsRangeUnderAUniq
                     ++count;
                     EXPECT_GE(value, row.start) << row.id;
                     EXPECT_LE(value, row.end) << row.id;
-                    if (row.kind != ParameterSpec::Kind::continuous)
-                        EXPECT_EQ(value, std::round(value)) << row.id;
+                    const bool stepped = row.kind != ParameterSpec::Kind::continuous;
+                    EXPECT_TRUE(!stepped || value == std::round(value)) << row.id;
                 }
             EXPECT_EQ(count, row.inPresets ? 1 : 0) << row.id;
         }
