@@ -16,6 +16,10 @@ namespace vesk::test
 // preset, changed mark and slots.
 std::string checkStateReader(const uint8_t* data, size_t size);
 
+// The bytes as a user's preset file: refused, or a preset with a bounded name whose sound loads
+// finite and in range, counts as unchanged, and is written back as the same preset.
+std::string checkPresetReader(const uint8_t* data, size_t size);
+
 // The bytes as the machine-settings file: the scale lies in 0.5 .. 2.0.
 std::string checkSettingsReader(const uint8_t* data, size_t size);
 
