@@ -236,9 +236,12 @@ int DelayProcessor::getCurrentProgram()
 
 void DelayProcessor::setCurrentProgram(int index)
 {
+    // The host chose it and knows: only the editor's own choices are announced to the host.
     const auto& bank = factoryPresets();
-    if (index >= 0 && static_cast<size_t>(index) < bank.size())
-        loadPreset(bank[static_cast<size_t>(index)].preset());
+    if (index < 0 || static_cast<size_t>(index) >= bank.size())
+        return;
+    const juce::ScopedLock lock(stateLock);
+    slots.load(bank[static_cast<size_t>(index)].preset());
 }
 
 const juce::String DelayProcessor::getProgramName(int index)

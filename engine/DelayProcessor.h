@@ -60,8 +60,9 @@ public:
     EditHistory editHistory;
 
     // Presets and the A/B compare (the factory bank is the hosts' program list). Each change of
-    // the parameters is one host gesture per parameter, and the engine glides to the new values.
-    // Message thread, like the state calls they share a lock with.
+    // the parameters is one host gesture per parameter, and the engine glides to the new values;
+    // the host is told that the program and the state beside the parameters changed. Message
+    // thread, like the state calls they share a lock with.
     Preset currentPreset() const;
     bool isPresetChanged() const;
     void loadPreset(const Preset& preset);

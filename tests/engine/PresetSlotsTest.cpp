@@ -101,10 +101,13 @@ TEST(PresetSlots, LoadingAPresetSetsItsSoundAsHostGesturesAndTheHostsProgramFoll
     EXPECT_EQ(gestures.programChanges, 1);
     EXPECT_EQ(gestures.stateChanges, 1);
 
-    // The host's program list loads the same way; a user preset is not in it.
+    // The host's program list loads the same way, without telling the host what it chose; a
+    // user preset is not in the list.
     p.setCurrentProgram(findFactoryPreset("Tape Echo"));
     expectSound(p, factory("Tape Echo").values());
     EXPECT_EQ(p.currentPreset().name, "Tape Echo");
+    EXPECT_EQ(gestures.programChanges, 1);
+    EXPECT_EQ(gestures.stateChanges, 1);
     p.loadPreset(userPreset("Mine", "Mine.vesk", 77));
     EXPECT_EQ(p.getCurrentProgram(), 0);
     EXPECT_FLOAT_EQ(plain(p, "feedback"), 77);
