@@ -276,6 +276,14 @@ void DelayProcessor::loadPreset(const Preset& preset)
     tellHostTheSoundMoved(before);
 }
 
+void DelayProcessor::relabelPreset(const Preset& preset)
+{
+    const juce::ScopedLock lock(stateLock);
+    const int before = getCurrentProgram();
+    slots.relabel(preset);
+    tellHostTheSoundMoved(before);
+}
+
 SoundSlots::Slot DelayProcessor::activeSlot() const
 {
     const juce::ScopedLock lock(stateLock);

@@ -66,6 +66,8 @@ public:
     Preset currentPreset() const;
     bool isPresetChanged() const;
     void loadPreset(const Preset& preset);
+    // Leaves the parameters as they are; the sound now comes from `preset` (saved, renamed ...).
+    void relabelPreset(const Preset& preset);
     SoundSlots::Slot activeSlot() const;
     void selectSlot(SoundSlots::Slot slot);
     void copySlot(SoundSlots::Slot from, SoundSlots::Slot to);

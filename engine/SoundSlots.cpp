@@ -16,6 +16,12 @@ void SoundSlots::load(const Preset& preset)
     SoundValues::apply(parameters, current.values);
 }
 
+void SoundSlots::relabel(const Preset& preset)
+{
+    current = preset;
+    current.values = SoundValues::limited(preset.values);
+}
+
 SoundSlots::Kept SoundSlots::inactive() const
 {
     return used ? kept : Kept{SoundValues::current(parameters), current};

@@ -33,6 +33,8 @@ public:
     bool isChanged() const;
 
     void load(const Preset& preset);
+    // The active slot's sound now comes from `preset` (saved, renamed, deleted), as it is.
+    void relabel(const Preset& preset);
 
     Slot active() const { return activeSlot; }
     Kept inactive() const;

@@ -27,6 +27,12 @@ std::unique_ptr<juce::AccessibilityHandler> OverlayPanel::createAccessibilityHan
 
 OverlayPanel::~OverlayPanel() = default;
 
+void OverlayPanel::setTitle(const juce::String& newTitle)
+{
+    title = newTitle;
+    repaint();
+}
+
 juce::Rectangle<int> OverlayPanel::getCardBounds() const
 {
     const int cw = juce::jmin(getWidth() - 40, maxCardWidth);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace vesk::gui
+{
+// The current preset's name with its changed mark, between a previous and a next button. A press
+// on the name opens the preset menu (the owner's); the arrows step through the presets.
+class PresetBar : public juce::Component, public juce::SettableTooltipClient
+{
+public:
+    PresetBar();
+
+    std::function<void()> onPrevious, onNext, onMenu;
+
+    // What the bar shows; it repaints only when that changes.
+    void show(const juce::String& name, bool changed);
+    const juce::String& shownName() const { return name; }
+    bool showsChanged() const { return changed; }
+
+    enum class Zone
+    {
+        previous,
+        name,
+        next
+    };
+    Zone zoneAt(float x) const;
+
+    void paint(juce::Graphics& g) override;
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+
+    static constexpr float arrowWidth = 22.0f;
+
+private:
+    juce::String name;
+    bool changed = false;
+    int hovered = -1; // a Zone, or -1
+};
+} // namespace vesk::gui
