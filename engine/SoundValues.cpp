@@ -27,10 +27,19 @@ ParameterValues SoundValues::current(const juce::AudioProcessorValueTreeState& p
 
 ParameterValues SoundValues::limited(ParameterValues values)
 {
+    // What the parameters will hold: a switch is off or on as the engine reads it, a note value a
+    // whole index as the choice rounds it.
     const auto& table = parameterTable();
     for (size_t i = 0; i < table.size(); ++i)
-        values[i] = std::isnan(values[i]) ? table[i].defaultValue
-                                          : juce::jlimit(table[i].start, table[i].end, values[i]);
+    {
+        const auto& row = table[i];
+        auto& v = values[i];
+        v = std::isnan(v) ? row.defaultValue : juce::jlimit(row.start, row.end, v);
+        if (row.kind == ParameterSpec::Kind::toggle)
+            v = isOn(v) ? 1.0f : 0.0f;
+        else if (row.kind == ParameterSpec::Kind::noteValue)
+            v = std::floor(v + 0.5f);
+    }
     return values;
 }
 

@@ -19,7 +19,8 @@ struct SoundValues
     // What the parameters hold now.
     static ParameterValues current(const juce::AudioProcessorValueTreeState& parameters);
 
-    // Each value limited to its parameter's range; a value that is not a number takes the default.
+    // Each value as its parameter will hold it: within its range, a switch 0 or 1, a note value a
+    // whole index; a value that is not a number takes the default.
     static ParameterValues limited(ParameterValues values);
 
     // Whether two sounds differ in a parameter that presets hold by more than a value moves on its
