@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#if !JUCE_WINDOWS
 #include <sys/stat.h>
+#endif
 
 using namespace vesk::engine;
 using vesk::settings::PresetFileName;
@@ -221,6 +223,8 @@ TEST_F(UserPresets, FilesFromOutsideShowAsTheyAreAndWhatIsNotAPresetIsUnreadable
     EXPECT_EQ(save("Inside", 20, false, "Plain").kind, PresetFolder::Outcome::failed);
 }
 
+// A folder's permissions (POSIX); Windows lets anyone write into a read-only folder.
+#if !JUCE_WINDOWS
 TEST_F(UserPresets, AFolderThatCannotBeWrittenGivesAnErrorAndChangesNothing)
 {
     ASSERT_EQ(save("Before", 50).kind, PresetFolder::Outcome::done);
@@ -256,6 +260,17 @@ TEST_F(UserPresets, AFolderThatCannotBeWrittenGivesAnErrorAndChangesNothing)
     EXPECT_EQ(root.getChildFile("Before.vesk").loadFileAsString(), before);
     EXPECT_EQ(root.findChildFiles(juce::File::findFiles, true).size(), 1);
 }
+
+TEST_F(UserPresets, ALinkToADeviceOrAPipeInAPresetsPlaceIsUnreadableAndNeverBlocks)
+{
+    ASSERT_TRUE(root.createDirectory().wasOk());
+    ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(root.getChildFile("Endless.vesk"), true));
+    ASSERT_EQ(mkfifo(root.getChildFile("Pipe.vesk").getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ(names(), (juce::StringArray{"Endless (unreadable)", "Pipe (unreadable)"}));
+    EXPECT_FALSE(load("Endless.vesk"));
+    EXPECT_FALSE(load("Pipe.vesk"));
+}
+#endif
 
 TEST(UserPresetFolder, LiesInPresetsUnderTheDataDirectory)
 {

@@ -35,8 +35,9 @@ std::string checkPresetReader(const uint8_t* data, size_t size)
         const auto wanted = processor.currentPreset().values;
         for (size_t i = 0; i < now.size(); ++i)
             if (now[i] != wanted[i])
-                return std::string("the sound differs from the preset just loaded: ") + engine::parameterTable()[i].id +
-                       " holds " + std::to_string(now[i]) + ", the preset " + std::to_string(wanted[i]);
+                return std::string("the sound differs from the preset just loaded: ") +
+                       engine::parameterTable()[i].id + " holds " + std::to_string(now[i]) + ", the preset " +
+                       std::to_string(wanted[i]);
         return "the sound differs from the preset just loaded";
     }
 
