@@ -5,7 +5,9 @@
 #include "engine/DelayProcessor.h"
 #include "engine/PresetFile.h"
 
-#include <map>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace vesk::gui
 {
@@ -25,6 +27,50 @@ enum PresetItem
     copyBToAItem,
     factoryItems = 1000, // + the bank's index
     userItems = 100000   // + the scan's index
+};
+
+// The user's presets of one folder and the folders inside it, in the order of the scan.
+struct FolderMenu
+{
+    struct Item
+    {
+        Item(int i, juce::String t, bool e, bool k) : id(i), text(std::move(t)), enabled(e), ticked(k) {}
+        int id;
+        juce::String text;
+        bool enabled, ticked;
+    };
+    std::vector<Item> items;
+    std::vector<std::pair<juce::String, std::unique_ptr<FolderMenu>>> folders;
+
+    // The folder at a path under this one ("" is this one), made when missing.
+    FolderMenu& at(const juce::String& path)
+    {
+        FolderMenu* folder = this;
+        for (const auto& part : juce::StringArray::fromTokens(path, "/", ""))
+        {
+            auto found = std::find_if(folder->folders.begin(), folder->folders.end(),
+                                      [&](const auto& f) { return f.first == part; });
+            if (found == folder->folders.end())
+            {
+                folder->folders.emplace_back(part, std::make_unique<FolderMenu>());
+                found = std::prev(folder->folders.end());
+            }
+            folder = found->second.get();
+        }
+        return *folder;
+    }
+
+    void addTo(juce::PopupMenu& menu) const
+    {
+        for (const auto& item : items)
+            menu.addItem(item.id, item.text, item.enabled, item.ticked);
+        for (const auto& [name, folder] : folders)
+        {
+            juce::PopupMenu sub;
+            folder->addTo(sub);
+            menu.addSubMenu(name, sub);
+        }
+    }
 };
 
 juce::String folderOf(const juce::String& file)
@@ -52,6 +98,7 @@ juce::PopupMenu DelayEditor::buildPresetMenu()
     menu.setLookAndFeel(&panelLook);
 
     // The factory bank by category, in the bank's order.
+    menu.addSectionHeader("FACTORY PRESETS");
     const auto& bank = engine::factoryPresets();
     juce::StringArray categories;
     for (const auto& preset : bank)
@@ -66,27 +113,21 @@ juce::PopupMenu DelayEditor::buildPresetMenu()
         menu.addSubMenu(category, sub);
     }
 
-    // The user's own, found anew each time: the top level, then each folder as a sub-menu.
+    // The user's own, found anew each time: the top level, then each folder as a sub-menu, a
+    // folder inside a folder as a sub-menu of its sub-menu.
     menu.addSeparator();
+    menu.addSectionHeader("YOUR PRESETS");
     userPresets = presetFolder().scan();
-    std::map<juce::String, juce::PopupMenu> folders;
-    juce::StringArray folderOrder;
+    FolderMenu top;
     for (size_t i = 0; i < userPresets.size(); ++i)
     {
         const auto& entry = userPresets[i];
+        auto& folder = top.at(entry.folder);
         const auto text = entry.readable ? entry.name : entry.name + " (unreadable)";
         const bool ticked = current.source == Preset::Source::user && current.file == entry.file;
-        const int id = userItems + static_cast<int>(i);
-        if (entry.folder.isEmpty())
-            menu.addItem(id, text, entry.readable, ticked);
-        else
-        {
-            folderOrder.addIfNotAlreadyThere(entry.folder);
-            folders[entry.folder].addItem(id, text, entry.readable, ticked);
-        }
+        folder.items.emplace_back(userItems + static_cast<int>(i), text, entry.readable, ticked);
     }
-    for (const auto& folder : folderOrder)
-        menu.addSubMenu(folder, folders[folder]);
+    top.addTo(menu);
     if (userPresets.empty())
         menu.addItem(-1, "No presets of your own yet", false);
 

@@ -33,7 +33,7 @@ juce::StringArray topLevel(const juce::PopupMenu& menu)
 {
     juce::StringArray names;
     for (juce::PopupMenu::MenuItemIterator it(menu, false); it.next();)
-        if (!it.getItem().isSeparator)
+        if (!it.getItem().isSeparator && !it.getItem().isSectionHeader)
             names.add(it.getItem().text);
     return names;
 }
@@ -103,6 +103,7 @@ TEST_F(PresetMenu, OffersTheBankByCategoryTheUsersPresetsByFolderAndTheActions)
 {
     writeUserPreset("Mine.vesk", "Mine", 21);
     writeUserPreset("Dub/Deep.vesk", "Deep", 77);
+    writeUserPreset("Dub/Roots/Low.vesk", "Low", 33);
     folder.getRoot().getChildFile("Dub/Cut.vesk").replaceWithText("<VESKPRESET");
     auto& e = openOnScreen();
 
@@ -124,6 +125,20 @@ TEST_F(PresetMenu, OffersTheBankByCategoryTheUsersPresetsByFolderAndTheActions)
     EXPECT_EQ(findItem(menu, "Cut (unreadable)")->second, false);
     EXPECT_EQ(findItem(menu, "Rename...")->second, false) << "a factory preset has no file to rename";
     EXPECT_EQ(findItem(menu, "Delete...")->second, false);
+
+    // Under their headings; a folder in a folder is a sub-menu in the folder's sub-menu.
+    juce::StringArray headers, dubs;
+    for (juce::PopupMenu::MenuItemIterator it(menu, false); it.next();)
+    {
+        if (it.getItem().isSectionHeader)
+            headers.add(it.getItem().text);
+        if (it.getItem().text == "Dub" && it.getItem().subMenu != nullptr)
+            dubs.add(topLevel(*it.getItem().subMenu).joinIntoString("|"));
+    }
+    EXPECT_EQ(headers, (juce::StringArray{"FACTORY PRESETS", "YOUR PRESETS"}));
+    EXPECT_EQ(dubs, (juce::StringArray{"Dub Echo|Dub Spiral|Steppers", "Cut (unreadable)|Deep|Roots"}));
+    choose(e, "Low");
+    EXPECT_FLOAT_EQ(plain("feedback"), 33);
 
     choose(e, "Deep");
     EXPECT_EQ(e.getPresetBar().shownName(), "Deep");
