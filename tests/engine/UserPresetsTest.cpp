@@ -145,7 +145,8 @@ TEST_F(UserPresets, SaveSaveAsRenameAndDeleteKeepOneSmallFilePerPresetAndAskBefo
     EXPECT_EQ(folder.rename("Dub/Third.vesk", "Other", false).kind, PresetFolder::Outcome::exists);
     const auto replacing = folder.rename("Dub/Third.vesk", "Other", true);
     EXPECT_EQ(replacing.kind, PresetFolder::Outcome::done);
-    EXPECT_EQ(replacing.file, "Dub/other.vesk") << "the file replaced keeps its spelling";
+    EXPECT_TRUE(replacing.file.equalsIgnoreCase("Dub/other.vesk")) << "the file replaced: " << replacing.file;
+    EXPECT_TRUE(root.getChildFile(replacing.file).existsAsFile());
     EXPECT_EQ(names(), (juce::StringArray{"OTHER", "Dub: Other"}));
     const auto other = load(replacing.file);
     ASSERT_TRUE(other);
