@@ -102,10 +102,22 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     slotSwitch.items = {"A", "B"};
     slotSwitch.isOn = [this](int segment) { return segment == slotShown; };
     slotSwitch.onClick = [this](int segment) { selectSlot(segment); };
+    slotSwitch.onKey = [this](int segment, const juce::KeyPress& key)
+    {
+        const int code = key.getKeyCode();
+        if (key.getModifiers().isAnyModifierKeyDown() ||
+            (code != juce::KeyPress::returnKey && code != juce::KeyPress::spaceKey))
+            return false;
+        selectSlot(segment);
+        return true;
+    };
     slotSwitch.setTooltip("A/B: two sounds to compare; the other keeps its values while you edit this one");
     slotSwitch.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     addAndMakeVisible(slotSwitch);
     DevicePixelCache::attach(slotSwitch);
+    for (int segment = 0; segment < slotSwitch.items.size(); ++segment)
+        if (auto* s = slotSwitch.getSegment(segment))
+            s->setTitle("Sound " + slotSwitch.items[segment]); // "Sound A", "Sound B" to a screen reader
     copyButton.setTooltip("Copy A to B, or B to A");
     copyButton.onClick = [this] { showCopyMenu(); };
     addAndMakeVisible(copyButton);

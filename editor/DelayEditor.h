@@ -195,6 +195,7 @@ private:
     void showPresetFolder();
     void selectSlot(int slot);
     void copySlot(engine::SoundSlots::Slot from, engine::SoundSlots::Slot to);
+    void changeSoundAsOneStep(const juce::String& what, const std::function<void()>& change);
     void afterSoundChanged();
     void refreshPresetViews();
 

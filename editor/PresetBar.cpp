@@ -1,5 +1,6 @@
 #include "editor/PresetBar.h"
 
+#include "look/FocusMark.h"
 #include "look/Palette.h"
 #include "look/Surfaces.h"
 #include "look/Text.h"
@@ -9,6 +10,8 @@ namespace vesk::gui
 PresetBar::PresetBar()
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    setWantsKeyboardFocus(true);
+    setTitle("Preset");
 }
 
 void PresetBar::show(const juce::String& newName, bool isChanged)
@@ -17,7 +20,46 @@ void PresetBar::show(const juce::String& newName, bool isChanged)
         return;
     name = newName;
     changed = isChanged;
+    setTitle("Preset " + name + (changed ? ", changed" : ""));
     repaint();
+}
+
+bool PresetBar::keyPressed(const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    const int code = key.getKeyCode();
+    const std::function<void()>* action = nullptr;
+    if (code == juce::KeyPress::leftKey)
+        action = &onPrevious;
+    else if (code == juce::KeyPress::rightKey)
+        action = &onNext;
+    else if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)
+        action = &onMenu;
+    if (action == nullptr)
+        return false;
+    if (*action)
+        (*action)();
+    return true;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> PresetBar::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(
+        *this, juce::AccessibilityRole::button,
+        juce::AccessibilityActions()
+            .addAction(juce::AccessibilityActionType::press,
+                       [this]
+                       {
+                           if (onMenu)
+                               onMenu();
+                       })
+            .addAction(juce::AccessibilityActionType::showMenu,
+                       [this]
+                       {
+                           if (onMenu)
+                               onMenu();
+                       }));
 }
 
 PresetBar::Zone PresetBar::zoneAt(float x) const
@@ -47,6 +89,7 @@ void PresetBar::mouseExit(const juce::MouseEvent&)
 
 void PresetBar::mouseDown(const juce::MouseEvent& e)
 {
+    grabKeyboardFocus();
     const auto& action = zoneAt(e.position.x) == Zone::previous ? onPrevious
                          : zoneAt(e.position.x) == Zone::next   ? onNext
                                                                 : onMenu;
@@ -95,5 +138,7 @@ void PresetBar::paint(juce::Graphics& g)
         g.drawText(mark, juce::Rectangle<float>(left + nameWidth, area.getY(), markWidth, area.getHeight()),
                    juce::Justification::centredLeft, false);
     }
+    if (hasKeyboardFocus(false))
+        drawFocusMark(g, body.reduced(1.5f), 6.0f);
 }
 } // namespace vesk::gui

@@ -7,7 +7,9 @@
 namespace vesk::gui
 {
 // The current preset's name with its changed mark, between a previous and a next button. A press
-// on the name opens the preset menu (the owner's); the arrows step through the presets.
+// on the name opens the preset menu (the owner's); the arrows step through the presets. With the
+// keyboard focus, Left and Right step and Return or the space bar open the menu; screen readers
+// hear it as a button named after the preset.
 class PresetBar : public juce::Component, public juce::SettableTooltipClient
 {
 public:
@@ -32,6 +34,10 @@ public:
     void mouseMove(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusGained(FocusChangeType) override { repaint(); }
+    void focusLost(FocusChangeType) override { repaint(); }
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     static constexpr float arrowWidth = 22.0f;
 

@@ -3,6 +3,7 @@
 #include "editor/DelayEditor.h"
 
 #include "engine/DelayProcessor.h"
+#include "engine/ParameterLayout.h"
 #include "engine/PresetFile.h"
 
 #include <algorithm>
@@ -178,10 +179,28 @@ void DelayEditor::handlePresetMenuResult(int itemId)
                  itemId == copyAToBItem ? SoundSlots::b : SoundSlots::a);
 }
 
+void DelayEditor::changeSoundAsOneStep(const juce::String& what, const std::function<void()>& change)
+{
+    // One step of the undo history: the parameters that presets hold, and the preset and the
+    // slots beside them.
+    std::vector<juce::RangedAudioParameter*> sound;
+    for (const auto& row : engine::parameterTable())
+        if (row.inPresets)
+            sound.push_back(delayProcessor.parameters.getParameter(row.id));
+    auto& history = delayProcessor.editHistory;
+    const auto before = delayProcessor.slotMemory();
+    history.beginGesture(what, sound);
+    change();
+    const auto after = delayProcessor.slotMemory();
+    auto& owner = delayProcessor;
+    history.endGesture(
+        {[&owner, before] { owner.recallSlots(before); }, [&owner, after] { owner.recallSlots(after); }});
+    afterSoundChanged();
+}
+
 void DelayEditor::loadPreset(const Preset& preset)
 {
-    delayProcessor.loadPreset(preset);
-    afterSoundChanged();
+    changeSoundAsOneStep("Load preset " + preset.name, [&] { delayProcessor.loadPreset(preset); });
 }
 
 bool DelayEditor::loadUserPreset(const juce::String& file)
@@ -394,14 +413,17 @@ void DelayEditor::showCopyMenu()
 
 void DelayEditor::selectSlot(int slot)
 {
-    delayProcessor.selectSlot(slot == 0 ? SoundSlots::a : SoundSlots::b);
-    afterSoundChanged();
+    const auto chosen = slot == 0 ? SoundSlots::a : SoundSlots::b;
+    if (chosen == delayProcessor.activeSlot())
+        return;
+    changeSoundAsOneStep(chosen == SoundSlots::a ? "Switch to A" : "Switch to B",
+                         [&] { delayProcessor.selectSlot(chosen); });
 }
 
 void DelayEditor::copySlot(engine::SoundSlots::Slot from, engine::SoundSlots::Slot to)
 {
-    delayProcessor.copySlot(from, to);
-    afterSoundChanged();
+    changeSoundAsOneStep(from == SoundSlots::a ? "Copy A to B" : "Copy B to A",
+                         [&] { delayProcessor.copySlot(from, to); });
 }
 
 void DelayEditor::afterSoundChanged()
@@ -415,11 +437,7 @@ void DelayEditor::refreshPresetViews()
 {
     const auto preset = delayProcessor.currentPreset();
     presetBar.show(preset.name, delayProcessor.isPresetChanged());
-    const int slot = delayProcessor.activeSlot() == SoundSlots::a ? 0 : 1;
-    if (slot != slotShown)
-    {
-        slotShown = slot;
-        slotSwitch.repaint();
-    }
+    slotShown = delayProcessor.activeSlot() == SoundSlots::a ? 0 : 1;
+    slotSwitch.refresh();
 }
 } // namespace vesk::gui

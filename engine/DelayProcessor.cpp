@@ -306,6 +306,20 @@ void DelayProcessor::copySlot(SoundSlots::Slot from, SoundSlots::Slot to)
     tellHostTheSoundMoved(before);
 }
 
+SoundSlots::Memory DelayProcessor::slotMemory() const
+{
+    const juce::ScopedLock lock(stateLock);
+    return slots.remember();
+}
+
+void DelayProcessor::recallSlots(const SoundSlots::Memory& memory)
+{
+    const juce::ScopedLock lock(stateLock);
+    const int before = getCurrentProgram();
+    slots.recall(memory);
+    tellHostTheSoundMoved(before);
+}
+
 void DelayProcessor::tellHostTheSoundMoved(int programBefore)
 {
     // The preset and the slots are state beside the parameters: the host's project must be saved

@@ -71,6 +71,9 @@ public:
     SoundSlots::Slot activeSlot() const;
     void selectSlot(SoundSlots::Slot slot);
     void copySlot(SoundSlots::Slot from, SoundSlots::Slot to);
+    // What the slots hold beside the parameters, and putting it back (the editor's undo).
+    SoundSlots::Memory slotMemory() const;
+    void recallSlots(const SoundSlots::Memory& memory);
 
     // Machine settings (window scale and tooltips, per computer, not per project); message
     // thread only. The constructor loads them, last; the settings panel saves them.

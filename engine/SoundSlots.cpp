@@ -68,6 +68,14 @@ void SoundSlots::restore(const Preset& activePreset, Slot activeSlotNow,
     }
 }
 
+void SoundSlots::recall(const Memory& memory)
+{
+    current = memory.current;
+    activeSlot = memory.active;
+    used = memory.used;
+    kept = memory.kept;
+}
+
 bool SoundSlots::areUnused() const
 {
     if (activeSlot != a)

@@ -49,6 +49,17 @@ public:
     // slots means.
     bool areUnused() const;
 
+    // Everything the slots hold beside the parameters, to be put back as it was (an undo).
+    struct Memory
+    {
+        Preset current;
+        Slot active = a;
+        bool used = false;
+        Kept kept;
+    };
+    Memory remember() const { return {current, activeSlot, used, kept}; }
+    void recall(const Memory& memory);
+
 private:
     juce::AudioProcessorValueTreeState& parameters;
     Preset current = Preset::makeDefault();

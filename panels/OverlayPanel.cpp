@@ -27,9 +27,10 @@ std::unique_ptr<juce::AccessibilityHandler> OverlayPanel::createAccessibilityHan
 
 OverlayPanel::~OverlayPanel() = default;
 
-void OverlayPanel::setTitle(const juce::String& newTitle)
+void OverlayPanel::setCardTitle(const juce::String& newTitle)
 {
     title = newTitle;
+    setTitle(newTitle);
     repaint();
 }
 

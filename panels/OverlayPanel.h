@@ -25,7 +25,8 @@ public:
     virtual void layoutContent(juce::Rectangle<int> area);
     virtual void paintContent(juce::Graphics& g, juce::Rectangle<int> area);
 
-    void setTitle(const juce::String& newTitle);
+    // A new title on the card, and for screen readers.
+    void setCardTitle(const juce::String& newTitle);
 
     juce::Rectangle<int> getCardBounds() const;
     juce::Rectangle<int> getContentBounds() const;

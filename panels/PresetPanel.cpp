@@ -32,7 +32,7 @@ void PresetPanel::askForName(const juce::String& panelTitle, const juce::String&
                              const juce::String& name, const juce::StringArray& folders,
                              const juce::String& folder)
 {
-    setTitle(panelTitle);
+    setCardTitle(panelTitle);
     question.clear();
     error.clear();
     actionButton.setButtonText(action);
@@ -51,7 +51,7 @@ void PresetPanel::askForName(const juce::String& panelTitle, const juce::String&
 void PresetPanel::askToConfirm(const juce::String& panelTitle, const juce::String& text,
                                const juce::String& action)
 {
-    setTitle(panelTitle);
+    setCardTitle(panelTitle);
     question = text;
     error.clear();
     actionButton.setButtonText(action);

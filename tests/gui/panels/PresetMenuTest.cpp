@@ -269,3 +269,66 @@ TEST_F(PresetMenu, TheABSwitchAndTheCopyMenuKeepTwoSounds)
         SoundValues::differ(SoundValues::current(processor.parameters),
                             factoryPresets()[static_cast<size_t>(findFactoryPreset("Tape Echo"))].values()));
 }
+
+TEST_F(PresetMenu, LoadingAPresetSwitchingAndCopyingAreEachOneStepOfTheUndoHistory)
+{
+    auto& e = openOnScreen();
+    auto& history = processor.editHistory;
+    auto& slots = e.getSlotSwitch();
+    const auto dub = factoryPresets()[static_cast<size_t>(findFactoryPreset("Dub Echo"))].values();
+    setPlain("mix", 61); // a host's change: never a step
+
+    choose(e, "Dub Echo");
+    EXPECT_EQ(history.undoName(), "Load preset Dub Echo");
+    click(slots, {slots.getWidth() * 0.75f, 11});
+    choose(e, "Cassette");
+    choose(e, "Copy B to A");
+    EXPECT_EQ(history.undoName(), "Copy B to A");
+
+    // Back, step by step: the sound, the preset it came from and the slots, as they were.
+    ASSERT_TRUE(history.undo());
+    ASSERT_TRUE(history.undo());
+    tick(e);
+    EXPECT_EQ(e.getPresetBar().shownName(), "Dub Echo");
+    EXPECT_FALSE(SoundValues::differ(SoundValues::current(processor.parameters), dub));
+    EXPECT_EQ(processor.activeSlot(), SoundSlots::b);
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(processor.activeSlot(), SoundSlots::a);
+    EXPECT_EQ(processor.currentPreset().name, "Dub Echo");
+    EXPECT_FALSE(processor.isPresetChanged());
+    ASSERT_TRUE(history.undo());
+    tick(e);
+    EXPECT_EQ(e.getPresetBar().shownName(), "Default");
+    EXPECT_TRUE(e.getPresetBar().showsChanged());
+    EXPECT_FLOAT_EQ(plain("mix"), 61);
+    EXPECT_FALSE(history.canUndo());
+
+    // And forward again.
+    ASSERT_TRUE(history.redo());
+    EXPECT_EQ(processor.currentPreset().name, "Dub Echo");
+    EXPECT_FALSE(SoundValues::differ(SoundValues::current(processor.parameters), dub));
+    ASSERT_TRUE(history.redo());
+    ASSERT_TRUE(history.redo());
+    ASSERT_TRUE(history.redo());
+    EXPECT_EQ(processor.currentPreset().name, "Cassette");
+    EXPECT_EQ(processor.activeSlot(), SoundSlots::b);
+    click(slots, {slots.getWidth() * 0.25f, 11});
+    EXPECT_EQ(processor.currentPreset().name, "Cassette") << "A took B's sound";
+}
+
+TEST_F(PresetMenu, WithTheKeyboardTheBarStepsAndOpensItsMenu)
+{
+    auto& e = openOnScreen();
+    auto& bar = e.getPresetBar();
+    bar.grabKeyboardFocus();
+    EXPECT_TRUE(bar.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+    EXPECT_EQ(bar.shownName(), factoryPresets()[1].name);
+    EXPECT_TRUE(bar.keyPressed(juce::KeyPress(juce::KeyPress::leftKey)));
+    EXPECT_EQ(bar.shownName(), "Default");
+    EXPECT_EQ(bar.getTitle(), "Preset Default");
+    EXPECT_TRUE(bar.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_NE(findMenu(e), nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages();
+    EXPECT_FALSE(bar.keyPressed(juce::KeyPress('x')));
+}
