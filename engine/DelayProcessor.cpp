@@ -241,7 +241,7 @@ void DelayProcessor::setCurrentProgram(int index)
     if (index < 0 || static_cast<size_t>(index) >= bank.size())
         return;
     const juce::ScopedLock lock(stateLock);
-    slots.load(bank[static_cast<size_t>(index)].preset());
+    holdPlain(slots.load(bank[static_cast<size_t>(index)].preset()));
 }
 
 const juce::String DelayProcessor::getProgramName(int index)
@@ -272,7 +272,7 @@ void DelayProcessor::loadPreset(const Preset& preset)
 {
     const juce::ScopedLock lock(stateLock);
     const int before = getCurrentProgram();
-    slots.load(preset);
+    holdPlain(slots.load(preset));
     tellHostTheSoundMoved(before);
 }
 
@@ -294,7 +294,7 @@ void DelayProcessor::selectSlot(SoundSlots::Slot slot)
 {
     const juce::ScopedLock lock(stateLock);
     const int before = getCurrentProgram();
-    slots.select(slot);
+    holdPlain(slots.select(slot));
     tellHostTheSoundMoved(before);
 }
 
@@ -302,7 +302,7 @@ void DelayProcessor::copySlot(SoundSlots::Slot from, SoundSlots::Slot to)
 {
     const juce::ScopedLock lock(stateLock);
     const int before = getCurrentProgram();
-    slots.copy(from, to);
+    holdPlain(slots.copy(from, to));
     tellHostTheSoundMoved(before);
 }
 
@@ -318,6 +318,18 @@ void DelayProcessor::recallSlots(const SoundSlots::Memory& memory)
     const int before = getCurrentProgram();
     slots.recall(memory);
     tellHostTheSoundMoved(before);
+}
+
+void DelayProcessor::holdPlain(const std::optional<ParameterValues>& sound)
+{
+    // The parameters took the sound through their normalised form: its own figures are the ones
+    // kept and saved (300 ms, not 299.99997).
+    if (!sound)
+        return;
+    const auto& table = parameterTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].inPresets)
+            plainValues.hold(i, (*sound)[i]);
 }
 
 void DelayProcessor::tellHostTheSoundMoved(int programBefore)

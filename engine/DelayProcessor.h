@@ -115,6 +115,7 @@ private:
     juce::CriticalSection stateLock;
     SoundSlots slots{parameters};
     void tellHostTheSoundMoved(int programBefore);
+    void holdPlain(const std::optional<ParameterValues>& sound);
     const juce::Identifier stateType{"VESK"};
     BlockSettings blockSettings(const LiveParameters::Values& values, double bpm, int numChannels) const;
 

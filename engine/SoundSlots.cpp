@@ -9,11 +9,12 @@ bool SoundSlots::isChanged() const
     return SoundValues::differ(SoundValues::current(parameters), current.values);
 }
 
-void SoundSlots::load(const Preset& preset)
+std::optional<ParameterValues> SoundSlots::load(const Preset& preset)
 {
     current = preset;
     current.values = SoundValues::limited(preset.values);
     SoundValues::apply(parameters, current.values);
+    return current.values;
 }
 
 void SoundSlots::relabel(const Preset& preset)
@@ -27,31 +28,33 @@ SoundSlots::Kept SoundSlots::inactive() const
     return used ? kept : Kept{SoundValues::current(parameters), current};
 }
 
-void SoundSlots::select(Slot slot)
+std::optional<ParameterValues> SoundSlots::select(Slot slot)
 {
     if (slot == activeSlot)
-        return;
+        return std::nullopt;
     const auto arriving = inactive();
     kept = {SoundValues::current(parameters), current};
     current = arriving.preset;
     SoundValues::apply(parameters, arriving.values);
     activeSlot = slot;
     used = true;
+    return SoundValues::limited(arriving.values);
 }
 
-void SoundSlots::copy(Slot from, Slot to)
+std::optional<ParameterValues> SoundSlots::copy(Slot from, Slot to)
 {
     if (from == to)
-        return;
-    if (from == activeSlot)
-        kept = {SoundValues::current(parameters), current};
-    else
-    {
-        const auto arriving = inactive();
-        current = arriving.preset;
-        SoundValues::apply(parameters, arriving.values);
-    }
+        return std::nullopt;
     used = true;
+    if (from == activeSlot)
+    {
+        kept = {SoundValues::current(parameters), current};
+        return std::nullopt;
+    }
+    const auto arriving = inactive();
+    current = arriving.preset;
+    SoundValues::apply(parameters, arriving.values);
+    return SoundValues::limited(arriving.values);
 }
 
 void SoundSlots::restore(const Preset& activePreset, Slot activeSlotNow,

@@ -32,14 +32,15 @@ public:
     // Whether a parameter that presets hold differs from the preset the active slot came from.
     bool isChanged() const;
 
-    void load(const Preset& preset);
+    // Each of these returns the sound it gave the parameters, if it gave them one.
+    std::optional<ParameterValues> load(const Preset& preset);
     // The active slot's sound now comes from `preset` (saved, renamed, deleted), as it is.
     void relabel(const Preset& preset);
 
     Slot active() const { return activeSlot; }
     Kept inactive() const;
-    void select(Slot slot);
-    void copy(Slot from, Slot to);
+    std::optional<ParameterValues> select(Slot slot);
+    std::optional<ParameterValues> copy(Slot from, Slot to);
 
     // After a saved state has set the parameters: what it says about the slots (nothing: B follows
     // A, as in a new instance).

@@ -101,6 +101,14 @@ TEST(PresetSlots, LoadingAPresetSetsItsSoundAsHostGesturesAndTheHostsProgramFoll
     EXPECT_EQ(gestures.programChanges, 1);
     EXPECT_EQ(gestures.stateChanges, 1);
 
+    // The state keeps the preset's own figures, not their trip through the normalised form.
+    const auto written = stateOf(p);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(written.getData(), static_cast<int>(written.getSize()));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getChildByAttribute("id", "highcut")->getStringAttribute("value"), "2400.0");
+    EXPECT_EQ(xml->getChildByAttribute("id", "lowcut")->getStringAttribute("value"), "320.0");
+
     // The host's program list loads the same way, without telling the host what it chose; a
     // user preset is not in the list.
     p.setCurrentProgram(findFactoryPreset("Tape Echo"));
