@@ -91,6 +91,37 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
         if (auto* s = plaque.getSegment(segment); s != nullptr && switchParameter(segment) != nullptr)
             s->setTitle(switchParameter(segment)->getName(64)); // "Sync", "Ping-Pong" to a screen reader
 
+    presetBar.setTooltip(
+        "The preset: click for the presets and your own, the arrows for the previous and the next");
+    presetBar.onPrevious = [this] { stepPreset(-1); };
+    presetBar.onNext = [this] { stepPreset(1); };
+    presetBar.onMenu = [this] { showPresetMenu(); };
+    addAndMakeVisible(presetBar);
+    DevicePixelCache::attach(presetBar);
+
+    slotSwitch.items = {"A", "B"};
+    slotSwitch.isOn = [this](int segment) { return segment == slotShown; };
+    slotSwitch.onClick = [this](int segment) { selectSlot(segment); };
+    slotSwitch.onKey = [this](int segment, const juce::KeyPress& key)
+    {
+        const int code = key.getKeyCode();
+        if (key.getModifiers().isAnyModifierKeyDown() ||
+            (code != juce::KeyPress::returnKey && code != juce::KeyPress::spaceKey))
+            return false;
+        selectSlot(segment);
+        return true;
+    };
+    slotSwitch.setTooltip("A/B: two sounds to compare; the other keeps its values while you edit this one");
+    slotSwitch.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    addAndMakeVisible(slotSwitch);
+    DevicePixelCache::attach(slotSwitch);
+    for (int segment = 0; segment < slotSwitch.items.size(); ++segment)
+        if (auto* s = slotSwitch.getSegment(segment))
+            s->setTitle("Sound " + slotSwitch.items[segment]); // "Sound A", "Sound B" to a screen reader
+    copyButton.setTooltip("Copy A to B, or B to A");
+    copyButton.onClick = [this] { showCopyMenu(); };
+    addAndMakeVisible(copyButton);
+
     logoButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     logoButton.setTooltip("Menu: settings, reset and about");
     logoButton.onClick = [this] { showLogoMenu(); };
@@ -99,7 +130,8 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     addChildComponent(valueEntry);
 
     for (OverlayPanel* panel :
-         {static_cast<OverlayPanel*>(&settingsPanel), static_cast<OverlayPanel*>(&aboutPanel)})
+         {static_cast<OverlayPanel*>(&settingsPanel), static_cast<OverlayPanel*>(&aboutPanel),
+          static_cast<OverlayPanel*>(&presetPanel)})
     {
         panel->onClose = [this] { hidePanels(); };
         addChildComponent(*panel);
@@ -117,6 +149,7 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     followPublishedTimes();
     followGlow();
     refreshViews();
+    refreshPresetViews();
     clock.start();
 }
 

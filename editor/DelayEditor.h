@@ -10,14 +10,18 @@
 #include "editor/KnobSlider.h"
 #include "editor/LevelMeter.h"
 #include "editor/LogoLight.h"
+#include "editor/PresetBar.h"
 #include "editor/TapeDiagram.h"
 #include "editor/ValueEntry.h"
 #include "editor/ValueReadout.h"
+#include "engine/SoundSlots.h"
 #include "look/Look.h"
 #include "look/PanelLook.h"
 #include "look/Plaque.h"
 #include "panels/AboutPanel.h"
+#include "panels/PresetPanel.h"
 #include "panels/SettingsPanel.h"
+#include "settings/PresetFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -126,6 +130,16 @@ public:
     bool isTimeKnobInSyncMode() const { return syncShown; }
     EditorTooltips& getTooltipWindow() { return tooltipWindow; }
     EchoDisplay& getEchoDisplay() { return echoDisplay; }
+    PresetBar& getPresetBar() { return presetBar; }
+    Plaque& getSlotSwitch() { return slotSwitch; }
+    juce::TextButton& getCopyButton() { return copyButton; }
+    PresetPanel& getPresetPanel() { return presetPanel; }
+
+    // The preset menu as the preset bar opens it, and what choosing an item of it does.
+    juce::PopupMenu buildPresetMenu();
+    void handlePresetMenuResult(int itemId);
+    // The previous (-1) or next (+1) preset: the factory bank, then the user's own.
+    void stepPreset(int step);
 
     // The tempo the readouts show: what the engine published while blocks flow, and otherwise
     // the last known one.
@@ -165,6 +179,26 @@ private:
     void showPanel(OverlayPanel& panel);
     void hidePanels();
 
+    // Presets and the A/B compare.
+    settings::PresetFolder presetFolder() const;
+    bool hasPresetFile() const;
+    void showPresetMenu();
+    void showCopyMenu();
+    void loadPreset(const engine::Preset& preset);
+    bool loadUserPreset(const juce::String& file);
+    void saveCurrentPreset();
+    void writePreset(const juce::String& folder, const juce::String& name, bool replace);
+    void askToSavePresetAs();
+    void askToRenamePreset();
+    void renamePreset(const juce::String& name, bool replace);
+    void askToDeletePreset();
+    void showPresetFolder();
+    void selectSlot(int slot);
+    void copySlot(engine::SoundSlots::Slot from, engine::SoundSlots::Slot to);
+    void changeSoundAsOneStep(const juce::String& what, const std::function<void()>& change);
+    void afterSoundChanged();
+    void refreshPresetViews();
+
     // Painting: the parts of the window that the editor draws itself.
     void paintDecorations(juce::Graphics& g) const;
     void paintGlowingParts(juce::Graphics& g) const;
@@ -188,9 +222,15 @@ private:
     LogoButton logoButton;
     SettingsPanel settingsPanel;
     AboutPanel aboutPanel;
+    PresetPanel presetPanel;
     std::array<Knob, numKnobs> knobs;
     Plaque plaque;
     ValueEntry valueEntry;
+    PresetBar presetBar;
+    Plaque slotSwitch;
+    juce::TextButton copyButton{"COPY"};
+    std::vector<settings::PresetFolder::Entry> userPresets; // as the last menu or step found them
+    int slotShown = 0;
     EchoAnimation echo;
     float inputMeter[2]{};
     float outputMeter[2]{};

@@ -11,15 +11,22 @@ namespace vesk::gui
 {
 void DelayEditor::setUpFocusOrder()
 {
-    // Reading order: the logo, the two switches, then the knobs column by column, left to right.
+    // Reading order: the logo, the preset, A, B and COPY, the two switches, then the knobs column
+    // by column, left to right.
     setWantsKeyboardFocus(true);
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     int order = 1;
     logoButton.setExplicitFocusOrder(order++);
-    plaque.setExplicitFocusOrder(order++); // its segments follow it, in their own order
-    for (int segment = 0; segment < plaque.items.size(); ++segment)
-        if (auto* s = plaque.getSegment(segment))
-            s->setExplicitFocusOrder(order++);
+    presetBar.setExplicitFocusOrder(order++);
+    for (auto* switches : {&slotSwitch, &plaque})
+    {
+        switches->setExplicitFocusOrder(order++); // its segments follow it, in their own order
+        for (int segment = 0; segment < switches->items.size(); ++segment)
+            if (auto* s = switches->getSegment(segment))
+                s->setExplicitFocusOrder(order++);
+        if (switches == &slotSwitch)
+            copyButton.setExplicitFocusOrder(order++);
+    }
 
     std::array<size_t, numKnobs> columns{};
     for (size_t i = 0; i < columns.size(); ++i)

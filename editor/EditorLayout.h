@@ -41,6 +41,12 @@ struct EditorLayout
         return {filterArea.getX() + 10.0f, filterArea.getY() + 12.0f, filterArea.getWidth() - 20.0f, 88.0f};
     }
 
+    // The presets under the IN meter, the A/B compare under the OUT meter: the band between the
+    // meters and the line above the echo display.
+    static inline const juce::Rectangle<int> presetBarBounds{24, 80, 220, 22};
+    static inline const juce::Rectangle<int> slotSwitchBounds{716, 80, 120, 22};
+    static inline const juce::Rectangle<int> copyButtonBounds{842, 80, 94, 22};
+
     static juce::Rectangle<int> plaqueBounds()
     {
         return {360, juce::roundToInt(screenArea.getY()) - 16, 240, 32};

@@ -12,6 +12,10 @@ void DelayEditor::resized()
     logoButton.setBounds(EditorLayout::logoArea.toNearestInt());
     settingsPanel.setBounds(getLocalBounds());
     aboutPanel.setBounds(getLocalBounds());
+    presetPanel.setBounds(getLocalBounds());
+    presetBar.setBounds(EditorLayout::presetBarBounds);
+    slotSwitch.setBounds(EditorLayout::slotSwitchBounds);
+    copyButton.setBounds(EditorLayout::copyButtonBounds);
     plaque.setBounds(EditorLayout::plaqueBounds());
     for (auto& knob : knobs)
         knob.slider.setBounds(EditorLayout::knobBounds(knob.centreX, knob.centreY, knob.radius, knob.big));

@@ -80,6 +80,7 @@ void DelayEditor::advanceAnimation(float dt)
 
     followGlow();
     refreshViews();
+    refreshPresetViews();
 }
 
 void DelayEditor::followParameters()

@@ -89,6 +89,7 @@ void DelayEditor::showPanel(OverlayPanel& panel)
 {
     settingsPanel.setVisible(&panel == &settingsPanel);
     aboutPanel.setVisible(&panel == &aboutPanel);
+    presetPanel.setVisible(&panel == &presetPanel);
     panel.setBounds(getLocalBounds());
     panel.toFront(true);
     panel.grabKeyboardFocus(); // so that Escape reaches it
@@ -98,6 +99,7 @@ void DelayEditor::hidePanels()
 {
     settingsPanel.setVisible(false);
     aboutPanel.setVisible(false);
+    presetPanel.setVisible(false);
     repaint();
 }
 } // namespace vesk::gui

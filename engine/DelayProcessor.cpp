@@ -222,23 +222,124 @@ bool DelayProcessor::hasEditor() const
 
 int DelayProcessor::getNumPrograms()
 {
-    return 1;
+    return static_cast<int>(factoryPresets().size());
 }
 
 int DelayProcessor::getCurrentProgram()
 {
-    return 0;
+    // The factory preset the sound came from; a user preset is not in the list, and the host then
+    // shows the first program.
+    const juce::ScopedLock lock(stateLock);
+    const auto& preset = slots.preset();
+    return preset.source == Preset::Source::factory ? juce::jmax(0, findFactoryPreset(preset.name)) : 0;
 }
 
-void DelayProcessor::setCurrentProgram(int) {}
-
-const juce::String DelayProcessor::getProgramName(int)
+void DelayProcessor::setCurrentProgram(int index)
 {
-    // VST3 hosts see the single program as a program list, and validators reject an unnamed entry.
-    return "Default";
+    // The host chose it and knows: only the editor's own choices are announced to the host.
+    const auto& bank = factoryPresets();
+    if (index < 0 || static_cast<size_t>(index) >= bank.size())
+        return;
+    const juce::ScopedLock lock(stateLock);
+    holdPlain(slots.load(bank[static_cast<size_t>(index)].preset()));
 }
 
-void DelayProcessor::changeProgramName(int, const juce::String&) {}
+const juce::String DelayProcessor::getProgramName(int index)
+{
+    const auto& bank = factoryPresets();
+    return index >= 0 && static_cast<size_t>(index) < bank.size() ? bank[static_cast<size_t>(index)].name
+                                                                  : juce::String();
+}
+
+void DelayProcessor::changeProgramName(int, const juce::String&)
+{
+    // The factory names are fixed: hosts and projects know the programs by them.
+}
+
+Preset DelayProcessor::currentPreset() const
+{
+    const juce::ScopedLock lock(stateLock);
+    return slots.preset();
+}
+
+bool DelayProcessor::isPresetChanged() const
+{
+    const juce::ScopedLock lock(stateLock);
+    return slots.isChanged();
+}
+
+void DelayProcessor::loadPreset(const Preset& preset)
+{
+    const juce::ScopedLock lock(stateLock);
+    const int before = getCurrentProgram();
+    holdPlain(slots.load(preset));
+    tellHostTheSoundMoved(before);
+}
+
+void DelayProcessor::relabelPreset(const Preset& preset)
+{
+    const juce::ScopedLock lock(stateLock);
+    const int before = getCurrentProgram();
+    slots.relabel(preset);
+    tellHostTheSoundMoved(before);
+}
+
+SoundSlots::Slot DelayProcessor::activeSlot() const
+{
+    const juce::ScopedLock lock(stateLock);
+    return slots.active();
+}
+
+void DelayProcessor::selectSlot(SoundSlots::Slot slot)
+{
+    const juce::ScopedLock lock(stateLock);
+    const int before = getCurrentProgram();
+    holdPlain(slots.select(slot));
+    tellHostTheSoundMoved(before);
+}
+
+void DelayProcessor::copySlot(SoundSlots::Slot from, SoundSlots::Slot to)
+{
+    const juce::ScopedLock lock(stateLock);
+    const int before = getCurrentProgram();
+    holdPlain(slots.copy(from, to));
+    tellHostTheSoundMoved(before);
+}
+
+SoundSlots::Memory DelayProcessor::slotMemory() const
+{
+    const juce::ScopedLock lock(stateLock);
+    return slots.remember();
+}
+
+void DelayProcessor::recallSlots(const SoundSlots::Memory& memory)
+{
+    const juce::ScopedLock lock(stateLock);
+    const int before = getCurrentProgram();
+    slots.recall(memory);
+    tellHostTheSoundMoved(before);
+}
+
+void DelayProcessor::holdPlain(const std::optional<ParameterValues>& sound)
+{
+    // The parameters took the sound through their normalised form: its own figures are the ones
+    // kept and saved (300 ms, not 299.99997).
+    if (!sound)
+        return;
+    const auto& table = parameterTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].inPresets)
+            plainValues.hold(i, (*sound)[i]);
+}
+
+void DelayProcessor::tellHostTheSoundMoved(int programBefore)
+{
+    // The preset and the slots are state beside the parameters: the host's project must be saved
+    // again, and its program display follow.
+    updateHostDisplay(
+        juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged(true).withProgramChanged(
+            getCurrentProgram() != programBefore));
+}
 
 void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
@@ -262,6 +363,7 @@ void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
         add(child.getProperty("id").toString());
     for (auto* id : ParameterIds::all)
         add(id);
+    SavedState::addSlots(state, slots);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary(*xml, destData);
@@ -272,8 +374,8 @@ void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
     // A damaged block changes nothing; otherwise the new tree holds exactly one PARAM per
     // parameter: what the block says, or the current value where it says nothing usable.
     const juce::ScopedLock lock(stateLock);
-    const auto values = SavedState::read(data, sizeInBytes);
-    if (!values)
+    const auto contents = SavedState::read(data, sizeInBytes);
+    if (!contents)
         return;
 
     juce::ValueTree state(stateType);
@@ -282,7 +384,7 @@ void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
     {
         const auto* id = ParameterIds::all[i];
         const auto held = plainValues.get(i);
-        plain[i] = (*values)[i].value_or(held);
+        plain[i] = contents->values[i].value_or(held);
         // A parameter that holds the state's value already is left as it is.
         const auto value = plain[i] == held ? parameters.getRawParameterValue(id)->load() : plain[i];
         juce::ValueTree child("PARAM");
@@ -294,6 +396,8 @@ void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
     // The framework has converted them; the state's own figures are the ones kept and saved.
     for (size_t i = 0; i < plain.size(); ++i)
         plainValues.hold(i, plain[i]);
+
+    slots.restore(contents->preset, contents->active, contents->inactive);
 }
 
 bool DelayProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

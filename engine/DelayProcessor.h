@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EditHistory.h"
+#include "engine/FactoryPresets.h"
 #include "engine/LiveParameters.h"
 #include "engine/ParameterLayout.h"
 #include "engine/PeakHold.h"
@@ -58,6 +59,22 @@ public:
     // The editor's undo history, one per instance, kept while the editor is closed.
     EditHistory editHistory;
 
+    // Presets and the A/B compare (the factory bank is the hosts' program list). Each change of
+    // the parameters is one host gesture per parameter, and the engine glides to the new values;
+    // the host is told that the program and the state beside the parameters changed. Message
+    // thread, like the state calls they share a lock with.
+    Preset currentPreset() const;
+    bool isPresetChanged() const;
+    void loadPreset(const Preset& preset);
+    // Leaves the parameters as they are; the sound now comes from `preset` (saved, renamed ...).
+    void relabelPreset(const Preset& preset);
+    SoundSlots::Slot activeSlot() const;
+    void selectSlot(SoundSlots::Slot slot);
+    void copySlot(SoundSlots::Slot from, SoundSlots::Slot to);
+    // What the slots hold beside the parameters, and putting it back (the editor's undo).
+    SoundSlots::Memory slotMemory() const;
+    void recallSlots(const SoundSlots::Memory& memory);
+
     // Machine settings (window scale and tooltips, per computer, not per project); message
     // thread only. The constructor loads them, last; the settings panel saves them.
     settings::MachineSettings machineSettings;
@@ -94,8 +111,11 @@ public:
 private:
     double currentTempo() const;
 
-    // Both state calls, whole: a host may load and save from different threads.
+    // The state calls and the preset calls, whole: a host may load and save from different threads.
     juce::CriticalSection stateLock;
+    SoundSlots slots{parameters};
+    void tellHostTheSoundMoved(int programBefore);
+    void holdPlain(const std::optional<ParameterValues>& sound);
     const juce::Identifier stateType{"VESK"};
     BlockSettings blockSettings(const LiveParameters::Values& values, double bpm, int numChannels) const;
 

@@ -19,7 +19,7 @@ void setAsGesture(juce::RangedAudioParameter& parameter, float value)
 class EditHistory::Step : public juce::UndoableAction
 {
 public:
-    explicit Step(std::vector<Value> v) : values(std::move(v)) {}
+    Step(std::vector<Value> v, Beside b) : values(std::move(v)), beside(std::move(b)) {}
 
     bool perform() override
     {
@@ -27,6 +27,8 @@ public:
             return true;
         for (const auto& v : values)
             setAsGesture(*v.parameter, v.after);
+        if (beside.redo)
+            beside.redo();
         return true;
     }
 
@@ -34,6 +36,8 @@ public:
     {
         for (auto v = values.rbegin(); v != values.rend(); ++v)
             setAsGesture(*v->parameter, v->before);
+        if (beside.undo)
+            beside.undo();
         return true;
     }
 
@@ -41,6 +45,7 @@ public:
 
 private:
     std::vector<Value> values;
+    Beside beside;
     bool skipPerform = true;
 };
 
@@ -81,6 +86,11 @@ void EditHistory::beginGesture(const juce::String& what, std::vector<juce::Range
 
 void EditHistory::endGesture()
 {
+    endGesture({});
+}
+
+void EditHistory::endGesture(Beside beside)
+{
     if (!open)
         return;
     auto gesture = std::move(*open);
@@ -93,15 +103,15 @@ void EditHistory::endGesture()
         if (v.after != v.before)
             changed.push_back(v);
     }
-    keep(gesture.what, std::move(changed));
+    keep(gesture.what, std::move(changed), std::move(beside));
 }
 
-void EditHistory::keep(const juce::String& what, std::vector<Value> values)
+void EditHistory::keep(const juce::String& what, std::vector<Value> values, Beside beside)
 {
-    if (values.empty())
+    if (values.empty() && !beside.undo && !beside.redo)
         return;
     manager.beginNewTransaction(what);
-    manager.perform(new Step(std::move(values)));
+    manager.perform(new Step(std::move(values), std::move(beside)));
 }
 
 bool EditHistory::undo()

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,17 @@ public:
     // still open is ended first.
     void beginGesture(const juce::String& what, std::vector<juce::RangedAudioParameter*> parameters);
     void endGesture();
+
+    // State beside the parameters that a step changed (the preset a sound came from, the A/B
+    // slots): undoing the step calls `undo` after setting the parameters back, redoing it `redo`
+    // after setting them again.
+    struct Beside
+    {
+        std::function<void()> undo, redo;
+    };
+    // Ends the open gesture as a step that also changed that state: kept even when no parameter
+    // changed.
+    void endGesture(Beside beside);
     bool isInGesture() const noexcept { return open.has_value(); }
 
     bool canUndo() const { return manager.canUndo(); }
@@ -70,7 +82,7 @@ private:
     };
     class Step;
 
-    void keep(const juce::String& what, std::vector<Value> values);
+    void keep(const juce::String& what, std::vector<Value> values, Beside beside = {});
 
     juce::UndoManager manager;
 

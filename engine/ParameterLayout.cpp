@@ -12,21 +12,22 @@ using Kind = ParameterSpec::Kind;
 using Ids = ParameterIds;
 
 // The centre ratios are float constants and the skews are computed in single precision, so the
-// stored factors match across builds.
+// stored factors match across builds. Every parameter so far is part of the sound: presets hold
+// them all.
 const std::array<ParameterSpec, 13> table{{
-    {Ids::sync, "Sync", Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f, ""},
-    {Ids::time, "Time (sync)", Kind::noteValue, 0.0f, 11.0f, 0.0f, 6.0f, ""},
-    {Ids::timems, "Time (ms)", Kind::continuous, 1.0f, 2000.0f, 299.0f / 1999.0f, 300.0f, "ms"},
-    {Ids::offset, "Offset", Kind::continuous, -50.0f, 50.0f, 0.0f, 0.0f, "%"},
-    {Ids::feedback, "Feedback", Kind::continuous, 0.0f, 100.0f, 0.0f, 40.0f, "%"},
-    {Ids::mix, "Mix", Kind::continuous, 0.0f, 100.0f, 0.0f, 30.0f, "%"},
-    {Ids::pingpong, "Ping-Pong", Kind::toggle, 0.0f, 1.0f, 0.0f, 0.0f, ""},
-    {Ids::lowcut, "Low Cut", Kind::continuous, 20.0f, 2000.0f, 180.0f / 1980.0f, 120.0f, "Hz"},
-    {Ids::highcut, "High Cut", Kind::continuous, 1000.0f, 20000.0f, 5000.0f / 19000.0f, 7000.0f, "Hz"},
-    {Ids::drive, "Drive", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%"},
-    {Ids::mod, "Mod", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%"},
-    {Ids::duck, "Duck", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%"},
-    {Ids::width, "Width", Kind::continuous, 0.0f, 100.0f, 0.0f, 100.0f, "%"},
+    {Ids::sync, "Sync", Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f, "", true},
+    {Ids::time, "Time (sync)", Kind::noteValue, 0.0f, 11.0f, 0.0f, 6.0f, "", true},
+    {Ids::timems, "Time (ms)", Kind::continuous, 1.0f, 2000.0f, 299.0f / 1999.0f, 300.0f, "ms", true},
+    {Ids::offset, "Offset", Kind::continuous, -50.0f, 50.0f, 0.0f, 0.0f, "%", true},
+    {Ids::feedback, "Feedback", Kind::continuous, 0.0f, 100.0f, 0.0f, 40.0f, "%", true},
+    {Ids::mix, "Mix", Kind::continuous, 0.0f, 100.0f, 0.0f, 30.0f, "%", true},
+    {Ids::pingpong, "Ping-Pong", Kind::toggle, 0.0f, 1.0f, 0.0f, 0.0f, "", true},
+    {Ids::lowcut, "Low Cut", Kind::continuous, 20.0f, 2000.0f, 180.0f / 1980.0f, 120.0f, "Hz", true},
+    {Ids::highcut, "High Cut", Kind::continuous, 1000.0f, 20000.0f, 5000.0f / 19000.0f, 7000.0f, "Hz", true},
+    {Ids::drive, "Drive", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%", true},
+    {Ids::mod, "Mod", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%", true},
+    {Ids::duck, "Duck", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%", true},
+    {Ids::width, "Width", Kind::continuous, 0.0f, 100.0f, 0.0f, 100.0f, "%", true},
 }};
 
 std::unique_ptr<juce::RangedAudioParameter> makeParameter(const ParameterSpec& p)

@@ -28,6 +28,9 @@ struct ParameterSpec
     float centreRatio; // (centre - start) / (end - start) for a skewed range, 0 for a linear one
     float defaultValue;
     const char* label; // unit, continuous parameters only
+    // Whether presets (and the A/B slots) hold the parameter: the sound does, a routing choice
+    // stays as the user set it.
+    bool inPresets;
 
     juce::NormalisableRange<float> range() const;
 };

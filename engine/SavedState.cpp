@@ -8,7 +8,35 @@
 
 namespace vesk::engine
 {
-std::optional<SavedState::Values> SavedState::read(const void* data, int sizeInBytes)
+namespace
+{
+const juce::Identifier paramTag{"PARAM"}, presetTag{"PRESET"}, slotTag{"SLOT"};
+
+// Each parameter that presets hold: what `values` says, otherwise `fallback`.
+ParameterValues soundFrom(const SavedState::Values& values, const ParameterValues& fallback)
+{
+    auto sound = fallback;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i])
+            sound[i] = *values[i];
+    return sound;
+}
+
+void addParams(juce::ValueTree& tree, const ParameterValues& values)
+{
+    const auto& table = parameterTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].inPresets)
+        {
+            juce::ValueTree child(paramTag);
+            child.setProperty("id", table[i].id, nullptr);
+            child.setProperty("value", values[i], nullptr);
+            tree.appendChild(child, nullptr);
+        }
+}
+} // namespace
+
+std::optional<SavedState::Contents> SavedState::read(const void* data, int sizeInBytes)
 {
     constexpr int header = 8;
     if (data == nullptr || sizeInBytes <= header ||
@@ -39,12 +67,38 @@ std::optional<SavedState::Values> SavedState::read(const void* data, int sizeInB
     if (root == nullptr || !root->getTagName().equalsIgnoreCase("VESK"))
         return std::nullopt;
 
+    Contents contents;
+    contents.values = readParams(*root);
+    if (const auto* element = root->getChildByName(presetTag))
+        if (auto preset = readPreset(*element))
+            contents.preset = std::move(*preset);
+    if (const auto* slot = root->getChildByName(slotTag))
+    {
+        const auto id = slot->getStringAttribute("id");
+        if (id == "A" || id == "B")
+        {
+            // The inactive slot is the one named; its sound where it says nothing is the default.
+            contents.active = id == "A" ? SoundSlots::b : SoundSlots::a;
+            SoundSlots::Kept kept;
+            kept.values = soundFrom(readParams(*slot), SoundValues::defaults());
+            kept.preset = Preset::makeDefault();
+            if (const auto* element = slot->getChildByName(presetTag))
+                if (auto preset = readPreset(*element))
+                    kept.preset = std::move(*preset);
+            contents.inactive = std::move(kept);
+        }
+    }
+    return contents;
+}
+
+SavedState::Values SavedState::readParams(const juce::XmlElement& element)
+{
     Values values;
     std::array<bool, ParameterIds::all.size()> seen{};
     const auto& table = parameterTable();
-    for (auto* child : root->getChildIterator())
+    for (auto* child : element.getChildIterator())
     {
-        if (child->getTagName() != "PARAM")
+        if (child->getTagName() != paramTag.toString())
             continue;
         const auto id = child->getStringAttribute("id");
         for (size_t i = 0; i < table.size(); ++i)
@@ -61,5 +115,46 @@ std::optional<SavedState::Values> SavedState::read(const void* data, int sizeInB
         }
     }
     return values;
+}
+
+std::optional<Preset> SavedState::readPreset(const juce::XmlElement& element)
+{
+    Preset preset;
+    preset.name = element.getStringAttribute("name").substring(0, Preset::maxNameLength).trim();
+    if (preset.name.isEmpty())
+        return std::nullopt;
+    if (element.getStringAttribute("source") == "user")
+    {
+        preset.source = Preset::Source::user;
+        preset.file = element.getStringAttribute("file").substring(0, 1024);
+    }
+    preset.values = soundFrom(readParams(element), SoundValues::defaults());
+    return preset;
+}
+
+void SavedState::addSlots(juce::ValueTree& state, const SoundSlots& slots)
+{
+    if (!slots.preset().isDefault())
+        state.appendChild(presetTree(slots.preset()), nullptr);
+    if (slots.areUnused())
+        return;
+    juce::ValueTree slot(slotTag);
+    slot.setProperty("id", slots.active() == SoundSlots::a ? "B" : "A", nullptr);
+    addParams(slot, slots.inactive().values);
+    if (!slots.inactive().preset.isDefault())
+        slot.appendChild(presetTree(slots.inactive().preset), nullptr);
+    state.appendChild(slot, nullptr);
+}
+
+juce::ValueTree SavedState::presetTree(const Preset& preset)
+{
+    juce::ValueTree tree(presetTag);
+    tree.setProperty("name", preset.name, nullptr);
+    const bool user = preset.source == Preset::Source::user;
+    tree.setProperty("source", user ? "user" : "factory", nullptr);
+    if (user)
+        tree.setProperty("file", preset.file, nullptr);
+    addParams(tree, preset.values);
+    return tree;
 }
 } // namespace vesk::engine

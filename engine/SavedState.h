@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/ParameterIds.h"
+#include "engine/SoundSlots.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
 #include <optional>
@@ -11,14 +12,21 @@ namespace vesk::engine
 {
 // The plug-in state that hosts keep in their projects: the framework's binary block (magic,
 // length, UTF-8 XML text, zero byte) holding a `VESK` element with one `PARAM` per parameter,
-// its `id` and its `value` in the parameter's own units.
+// its `id` and its `value` in the parameter's own units. Beside them, each only when it says
+// more than its absence would:
+// - `PRESET` (`name`, `source` "factory" or "user", `file` for a user preset) with a `PARAM` per
+//   parameter that presets hold: the preset the sound came from and its values. Without it the
+//   sound came from "Default", and is changed where it differs from the defaults.
+// - `SLOT` (`id` "A" or "B"): the inactive slot of the A/B compare, its `PARAM`s and its own
+//   `PRESET`. Without it A is active and B holds the same as A.
+// An older VESK reads the `PARAM`s of the root and skips the rest.
 //
 // Reading is strict about the block and the XML (a block that fails any check is damaged and
-// changes nothing) and keeps one clear rule for what it finds inside: only `PARAM` children
-// count, and of those only the first one for each known parameter; everything else is ignored.
+// changes nothing) and keeps one clear rule for what it finds inside: only the first child of
+// each kind counts (the first `PARAM` for each known parameter), anything unknown is ignored.
 struct SavedState
 {
-    // The whole block is refused beyond this; a state of this product is under 1 KB.
+    // The whole block is refused beyond this; a state of this product is a few KB.
     static constexpr size_t maxTextSize = 64 * 1024;
 
     // What a block says about each parameter, in host index order: nothing (the parameter keeps
@@ -27,7 +35,30 @@ struct SavedState
     // and an infinite one takes the nearer end of the range.
     using Values = std::array<std::optional<float>, ParameterIds::all.size()>;
 
+    struct Contents
+    {
+        Values values;
+        Preset preset = Preset::makeDefault();
+        SoundSlots::Slot active = SoundSlots::a;
+        // Nothing: the inactive slot holds what the active one holds once the values are in.
+        std::optional<SoundSlots::Kept> inactive;
+    };
+
     // Nothing when the block is not a state of this product or is damaged.
-    static std::optional<Values> read(const void* data, int sizeInBytes);
+    static std::optional<Contents> read(const void* data, int sizeInBytes);
+
+    // What the `PARAM` children of `element` say, by the rules above.
+    static Values readParams(const juce::XmlElement& element);
+
+    // The preset a `PRESET` element (or a preset file's root) describes: its name (cut to
+    // Preset::maxNameLength) and the values, each parameter that presets hold at its default
+    // where the element says nothing usable. Nothing without a name.
+    static std::optional<Preset> readPreset(const juce::XmlElement& element);
+
+    // Adds what the slots say beyond the root's `PARAM`s to `state`.
+    static void addSlots(juce::ValueTree& state, const SoundSlots& slots);
+
+    // The `PRESET` element of a preset, and the `PARAM` children it and a `SLOT` hold.
+    static juce::ValueTree presetTree(const Preset& preset);
 };
 } // namespace vesk::engine

@@ -27,6 +27,13 @@ std::unique_ptr<juce::AccessibilityHandler> OverlayPanel::createAccessibilityHan
 
 OverlayPanel::~OverlayPanel() = default;
 
+void OverlayPanel::setCardTitle(const juce::String& newTitle)
+{
+    title = newTitle;
+    setTitle(newTitle);
+    repaint();
+}
+
 juce::Rectangle<int> OverlayPanel::getCardBounds() const
 {
     const int cw = juce::jmin(getWidth() - 40, maxCardWidth);

@@ -25,6 +25,9 @@ public:
     virtual void layoutContent(juce::Rectangle<int> area);
     virtual void paintContent(juce::Graphics& g, juce::Rectangle<int> area);
 
+    // A new title on the card, and for screen readers.
+    void setCardTitle(const juce::String& newTitle);
+
     juce::Rectangle<int> getCardBounds() const;
     juce::Rectangle<int> getContentBounds() const;
     juce::TextButton& getCloseButton() { return closeButton; }

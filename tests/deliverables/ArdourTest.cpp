@@ -37,7 +37,7 @@ float peakAround(const float* x, int length, int at)
 // folder of its own.
 struct ArdourRun
 {
-    ArdourRun()
+    explicit ArdourRun(const char* script = ARDOUR_SCRIPT, const juce::StringArray& more = {})
     {
         // Ardour finds Lua DSP scripts in its user configuration.
         const auto scripts = temp.file("home/.config/ardour7/scripts");
@@ -57,11 +57,12 @@ struct ArdourRun
             temp.file("session").deleteRecursively();
             temp.file("session-restart").deleteRecursively();
             const auto t0 = juce::Time::getMillisecondCounterHiRes();
-            run = runCommand(
-                {"ardour7-lua", ARDOUR_SCRIPT, temp.path("session"), VESK_LV2_URI},
-                {"HOME=" + temp.path("home"), lv2Path(), "DISPLAY=" + juce::String(display.getName())});
+            juce::StringArray command{"ardour7-lua", script, temp.path("session"), VESK_LV2_URI};
+            command.addArray(more);
+            run = runCommand(command, {"HOME=" + temp.path("home"), lv2Path(),
+                                       "DISPLAY=" + juce::String(display.getName())});
             seconds = (juce::Time::getMillisecondCounterHiRes() - t0) / 1000.0;
-            if (run.output.contains("insert ") || attempt == 2)
+            if (run.output.contains("insert ") || run.output.contains("loaded ") || attempt == 2)
                 break;
             firstAttempt = report();
             std::cerr << "ardour7-lua stopped before VESK was on a track; running it again. It printed:\n"
@@ -276,3 +277,29 @@ TEST_P(ArdourTrack, PassesTheClicksWithVeskEchoesAtTheSessionTempo)
 INSTANTIATE_TEST_SUITE_P(Tracks, ArdourTrack, testing::Values("mono", "stereo"),
                          [](const testing::TestParamInfo<const char*>& test)
                          { return std::string(test.param); });
+
+// Ardour's preset menu: it lists VESK's factory presets from the bundle, loading one sets the
+// plug-in's values, and the state Ardour keeps in the session names the preset.
+TEST(Ardour, LoadsAFactoryPresetFromItsPresetMenuAndTheValuesFollow)
+{
+    const char* const name = "Dub Echo";
+    const ArdourRun a(ARDOUR_PRESETS, {name});
+    const auto lines = juce::StringArray::fromLines(a.run.output);
+    ASSERT_TRUE(lines.contains(juce::String("loaded ") + name)) << a.report();
+    EXPECT_TRUE(lines.contains("done")) << a.report();
+    EXPECT_EQ(assertionLines(a.report()), juce::StringArray()) << a.report();
+
+    const auto states =
+        a.temp.file("session/plugins").findChildFiles(juce::File::findFiles, true, "state.ttl");
+    ASSERT_EQ(states.size(), 1) << a.report();
+    const auto block = processorState(states[0], VESK_LV2_URI);
+    ASSERT_TRUE(block.has_value()) << states[0].loadFileAsString();
+    vesk::engine::DelayProcessor restored;
+    restored.setStateInformation(block->getData(), static_cast<int>(block->getSize()));
+    EXPECT_EQ(restored.currentPreset().name, name);
+    EXPECT_FALSE(restored.isPresetChanged());
+    const auto& preset =
+        vesk::engine::factoryPresets()[static_cast<size_t>(vesk::engine::findFactoryPreset(name))];
+    EXPECT_FALSE(vesk::engine::SoundValues::differ(vesk::engine::SoundValues::current(restored.parameters),
+                                                   preset.values()));
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using vesk::engine::DelayProcessor;
@@ -94,15 +95,82 @@ TEST(Lv2Bundle, LilvFindsVeskByMorvAsADelayPluginWithAnX11Ui)
         EXPECT_TRUE(fields.contains(expected)) << expected << "\n" << run.output;
     EXPECT_TRUE(fields.contains(uri + ":UI")) << run.output;
 
-    // The manifest names the one library for the plug-in and its UI, and the one program as a preset.
+    // The manifest names the one library for the plug-in and its UI, and every factory preset.
     int binaries = 0;
     for (const auto& field : fields)
         binaries += field.startsWith("Binary:") && field.endsWith("/VESK.lv2/libVESK.so") ? 1 : 0;
     EXPECT_EQ(binaries, 2) << run.output;
     const int presets = fields.indexOf("Presets:");
     ASSERT_GE(presets, 0) << run.output;
-    EXPECT_EQ(fields[presets + 1], "Default") << run.output;
+    juce::StringArray listed, bank;
+    for (int i = presets + 1; i < fields.size() && fields[i].isNotEmpty(); ++i)
+        listed.add(fields[i]);
+    for (const auto& preset : vesk::engine::factoryPresets())
+        bank.add(preset.name);
+    listed.sort(false);
+    bank.sort(false);
+    EXPECT_EQ(listed, bank) << run.output;
     EXPECT_EQ(assertionLines(run.errors), juce::StringArray()) << run.errors;
+}
+
+// Each factory preset recalls its program and carries the values it sets under the parameters'
+// URIs, in the order of the program list, as the bank says. The statements are read as N-Triples
+// (lilv's own nodes do not take xsd:float literals, its state loading does).
+TEST(Lv2Bundle, ListsEachFactoryPresetWithTheProgramItRecallsAndTheValuesItSets)
+{
+    const auto* presets = described()["presets"].getArray();
+    ASSERT_NE(presets, nullptr);
+    const auto& bank = vesk::engine::factoryPresets();
+    ASSERT_EQ(static_cast<size_t>(presets->size()), bank.size());
+
+    const auto triples = runCommand({"sordi", bundle.getChildFile("manifest.ttl").getFullPathName()});
+    ASSERT_EQ(triples.exitCode, 0) << triples.errors;
+    // preset -> state node, and node -> property -> object.
+    std::map<juce::String, juce::String> stateOf;
+    std::map<juce::String, std::map<juce::String, juce::String>> statements;
+    for (const auto& line : juce::StringArray::fromLines(triples.output))
+    {
+        auto parts = juce::StringArray::fromTokens(line.upToLastOccurrenceOf(" .", false, false), " ", "\"");
+        if (parts.size() < 3)
+            continue;
+        const auto object = parts.joinIntoString(" ", 2);
+        statements[parts[0]][parts[1].removeCharacters("<>")] = object;
+        if (parts[1] == "<http://lv2plug.in/ns/ext/state#state>")
+            stateOf[parts[0]] = object;
+    }
+
+    const auto& table = vesk::engine::parameterTable();
+    for (size_t i = 0; i < bank.size(); ++i)
+    {
+        const auto presetUri = uri + ":preset" + juce::String(static_cast<int>(i) + 1);
+        SCOPED_TRACE(bank[i].name);
+        const auto* preset = findBy(described()["presets"], "uri", presetUri);
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ((*preset)["label"].toString(), bank[i].name);
+        ASSERT_EQ(stateOf.count("<" + presetUri + ">"), 1u);
+        const auto& state = statements[stateOf["<" + presetUri + ">"]];
+        EXPECT_EQ(state.at(uri + ":Program"),
+                  "\"" + juce::String(static_cast<int>(i)) + "\"^^<http://www.w3.org/2001/XMLSchema#int>");
+        const auto values = bank[i].values();
+        int given = 0;
+        for (size_t k = 0; k < table.size(); ++k)
+        {
+            const auto key = uri + ":" + table[k].id;
+            if (state.count(key) == 0)
+                continue;
+            ++given;
+            const auto text = state.at(key);
+            EXPECT_TRUE(text.endsWith("\"^^<http://www.w3.org/2001/XMLSchema#float>")) << text;
+            EXPECT_FLOAT_EQ(text.fromFirstOccurrenceOf("\"", false, false)
+                                .upToFirstOccurrenceOf("\"", false, false)
+                                .getFloatValue(),
+                            values[k])
+                << key;
+            EXPECT_TRUE(table[k].inPresets) << key;
+        }
+        EXPECT_EQ(given, static_cast<int>(std::count_if(table.begin(), table.end(),
+                                                        [](const auto& row) { return row.inPresets; })));
+    }
 }
 
 TEST(Lv2Bundle, DescribesVeskAsADelayWithItsOwnUi)

@@ -172,3 +172,47 @@ TEST(Lv2State, SavedThroughLilvGivesANewInstanceTheValuesAndTheSound)
     for (const auto* run : {&saving, &restoring})
         EXPECT_EQ(assertionLines(run->errors), juce::StringArray()) << run->errors;
 }
+
+// A host's preset menu: lilv loads the preset's state, the plug-in takes the preset's values (and
+// tells the host), and the state saved afterwards names the preset, unchanged.
+TEST(Lv2Presets, APresetLoadedThroughLilvSetsItsValuesAndTheStateNamesIt)
+{
+    const TempFolder temp;
+    ASSERT_TRUE(writeWavFile(temp.file("in.wav"), bursts(2, 48000.0, 0.3, 0.0), 48000.0));
+    const auto& bank = vesk::engine::factoryPresets();
+    const auto& table = vesk::engine::parameterTable();
+    for (const size_t index : {static_cast<size_t>(1), bank.size() / 2, bank.size() - 1})
+    {
+        const auto& preset = bank[index];
+        SCOPED_TRACE(preset.name);
+        const auto folder = "saved" + juce::String(static_cast<int>(index));
+        const auto run = runLv2Host({"process", uri, temp.path("in.wav"), temp.path("out.wav"), "--preset",
+                                     uri + ":preset" + juce::String(static_cast<int>(index) + 1),
+                                     "--save-state", temp.path(folder)});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(assertionLines(run.errors), juce::StringArray()) << run.errors;
+
+        // What the plug-in reported to the host: every value the preset moved away from the default.
+        const auto values = preset.values();
+        const auto* reported = run.json["parameters"].getDynamicObject();
+        ASSERT_NE(reported, nullptr) << run.output;
+        for (size_t k = 0; k < table.size(); ++k)
+            if (values[k] != table[k].defaultValue)
+            {
+                const auto key = uri + ":" + table[k].id;
+                ASSERT_TRUE(reported->hasProperty(key)) << key << run.output;
+                EXPECT_NEAR(static_cast<double>(reported->getProperty(key)), values[k],
+                            1e-5 * (table[k].end - table[k].start))
+                    << key;
+            }
+
+        const auto block = processorState(temp.file(folder + "/state.ttl"), uri);
+        ASSERT_TRUE(block.has_value());
+        vesk::engine::DelayProcessor restored;
+        restored.setStateInformation(block->getData(), static_cast<int>(block->getSize()));
+        EXPECT_EQ(restored.currentPreset().name, preset.name);
+        EXPECT_FALSE(restored.isPresetChanged());
+        EXPECT_FALSE(vesk::engine::SoundValues::differ(
+            vesk::engine::SoundValues::current(restored.parameters), values));
+    }
+}

@@ -18,7 +18,8 @@ using namespace vesk::tools;
 
 namespace
 {
-constexpr juce::uint32 bypassId = 0x62797073; // 'byps'
+constexpr juce::uint32 bypassId = 0x62797073;  // 'byps'
+constexpr juce::uint32 programId = 0x70727374; // 'prst'
 
 const juce::var& parameterList(const juce::var& description)
 {
@@ -59,7 +60,7 @@ struct Setting
 };
 } // namespace
 
-TEST(Vst3Host, SeesVeskByMorvAsADelayEffectWithOneNamedProgramAndATenSecondTail)
+TEST(Vst3Host, SeesVeskByMorvAsADelayEffectWithTheFactoryBankAsProgramsAndATenSecondTail)
 {
     const auto run = runHost({"describe", VESK_VST3_BUNDLE});
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -79,16 +80,22 @@ TEST(Vst3Host, SeesVeskByMorvAsADelayEffectWithOneNamedProgramAndATenSecondTail)
     EXPECT_EQ(static_cast<double>(d["tail_seconds"]), 10.0);
     EXPECT_EQ(static_cast<int>(d["latency_samples"]), 0);
 
-    // The program list a host reads from the plug-in's units: one list, one named program.
+    // The program list a host reads from the plug-in's units, and the programs through JUCE's
+    // hosting: the factory bank, "Default" current.
+    juce::StringArray bank;
+    for (const auto& preset : factoryPresets())
+        bank.add(preset.name);
     const auto* lists = d["unit_program_lists"].getArray();
     ASSERT_NE(lists, nullptr);
     ASSERT_EQ(lists->size(), 1);
-    EXPECT_EQ(strings(lists->getReference(0)["programs"]), juce::StringArray{"Default"});
+    EXPECT_EQ(strings(lists->getReference(0)["programs"]), bank);
+    EXPECT_EQ(strings(d["programs"]), bank);
+    EXPECT_EQ(static_cast<int>(d["current_program"]), 0);
 
     EXPECT_EQ(assertionText(d), "");
 }
 
-TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypass)
+TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypassAndProgram)
 {
     const auto run = runHost({"describe", VESK_VST3_BUNDLE});
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -98,7 +105,7 @@ TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypass)
     DelayProcessor processor;
     const auto& own = processor.getParameters();
     ASSERT_EQ(own.size(), 13);
-    ASSERT_EQ(hosted->size(), 14);
+    ASSERT_EQ(hosted->size(), own.size() + 2);
 
     juce::StringArray ids;
     for (int i = 0; i < own.size(); ++i)
@@ -126,7 +133,16 @@ TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypass)
     EXPECT_EQ(static_cast<int>(bypass["steps"]), 2);
     EXPECT_TRUE(static_cast<bool>(bypass["automatable"]));
     ids.addIfNotAlreadyThere(bypass["id"].toString());
-    EXPECT_EQ(ids.size(), 14) << "parameter IDs must be unique";
+
+    // With more than one program the wrapper adds its program-change parameter, last: a step per
+    // program, its texts the program names.
+    const auto& program = hosted->getReference(own.size() + 1);
+    EXPECT_EQ(program["name"].toString(), "Program");
+    EXPECT_EQ(program["id"].toString(), juce::String(programId));
+    EXPECT_EQ(static_cast<int>(program["steps"]), static_cast<int>(factoryPresets().size()));
+    EXPECT_EQ(program["default_text"].toString(), "Default");
+    ids.addIfNotAlreadyThere(program["id"].toString());
+    EXPECT_EQ(ids.size(), own.size() + 2) << "parameter IDs must be unique";
 }
 
 TEST(Vst3Host, AcceptsMonoAndStereoAndRefusesEveryOtherLayout)
@@ -281,8 +297,9 @@ TEST(Vst3Host, StateSavedThroughTheHostGivesANewInstanceTheSameValues)
     const auto* loaded = run.json["loaded"].getArray();
     ASSERT_NE(saved, nullptr);
     ASSERT_NE(loaded, nullptr);
-    ASSERT_EQ(saved->size(), 14);
-    ASSERT_EQ(loaded->size(), 14);
+    // The thirteen, the bypass and the program.
+    ASSERT_EQ(saved->size(), processor.getParameters().size() + 2);
+    ASSERT_EQ(loaded->size(), processor.getParameters().size() + 2);
 
     for (size_t i = 0; i < settings.size(); ++i)
     {
@@ -298,6 +315,33 @@ TEST(Vst3Host, StateSavedThroughTheHostGivesANewInstanceTheSameValues)
     }
     EXPECT_EQ(loaded->getReference(13)["name"].toString(), "Bypass");
     EXPECT_EQ(static_cast<double>(loaded->getReference(13)["value"]), 1.0);
+}
+
+// A DAW's program menu: choosing a program through the program-change parameter loads the factory
+// preset into the processor, which then holds the preset's values and names it in its state.
+TEST(Vst3Host, ChoosingAProgramLoadsThePresetIntoTheProcessor)
+{
+    const auto& bank = factoryPresets();
+    for (const size_t index : {bank.size() - 1, static_cast<size_t>(9), static_cast<size_t>(0)})
+    {
+        const auto& preset = bank[index];
+        SCOPED_TRACE(preset.name);
+        const auto run = runHost({"program", VESK_VST3_BUNDLE, juce::String(static_cast<int>(index))});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(assertionText(run.json), "");
+        EXPECT_EQ(static_cast<int>(run.json["current_program"]), static_cast<int>(index));
+        EXPECT_EQ(run.json["program_name"].toString(), preset.name);
+
+        const auto xml = juce::parseXML(run.json["state_xml"].toString());
+        ASSERT_NE(xml, nullptr) << run.output;
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary(*xml, block);
+        DelayProcessor restored;
+        restored.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        EXPECT_EQ(restored.currentPreset().name, preset.name);
+        EXPECT_FALSE(restored.isPresetChanged());
+        EXPECT_FALSE(SoundValues::differ(SoundValues::current(restored.parameters), preset.values()));
+    }
 }
 
 // The window follows the user's window size from the machine settings; the framework's wrapper

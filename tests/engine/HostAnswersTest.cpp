@@ -16,11 +16,15 @@ TEST(HostAnswers, NameTailMidiAndPrograms)
     EXPECT_FALSE(p.isMidiEffect());
     EXPECT_FALSE(p.supportsDoublePrecisionProcessing());
 
-    // One program. It is named "Default" because VST3 validators reject an unnamed program.
-    EXPECT_EQ(p.getNumPrograms(), 1);
+    // The programs are the factory bank, "Default" first and current in a new instance.
+    const auto& bank = factoryPresets();
+    ASSERT_EQ(p.getNumPrograms(), static_cast<int>(bank.size()));
     EXPECT_EQ(p.getCurrentProgram(), 0);
+    for (int i = 0; i < p.getNumPrograms(); ++i)
+        EXPECT_EQ(p.getProgramName(i), bank[static_cast<size_t>(i)].name);
     EXPECT_EQ(p.getProgramName(0), "Default");
-    p.setCurrentProgram(0);
+    EXPECT_EQ(p.getProgramName(-1), "");
+    EXPECT_EQ(p.getProgramName(p.getNumPrograms()), "");
     p.changeProgramName(0, "x");
     EXPECT_EQ(p.getProgramName(0), "Default");
 }

@@ -28,6 +28,11 @@ TEST(FuzzCorpus, EveryStateInputLoadsSafelyAndWritesBackClean)
     replay("state", vesk::test::checkStateReader);
 }
 
+TEST(FuzzCorpus, EveryPresetInputIsReadOrRefusedSafely)
+{
+    replay("preset", vesk::test::checkPresetReader);
+}
+
 TEST(FuzzCorpus, EverySettingsInputLoadsSafely)
 {
     replay("settings", vesk::test::checkSettingsReader);

@@ -36,7 +36,16 @@ std::string checkStateReader(const uint8_t* data, size_t size)
         juce::AudioProcessor::getXmlFromBinary(written.getData(), static_cast<int>(written.getSize()));
     if (xml == nullptr || xml->getTagName() != "VESK")
         return "the state written is not a VESK element";
-    if (xml->getNumChildElements() != static_cast<int>(engine::ParameterIds::all.size()))
+    int params = 0, presets = 0, slots = 0;
+    for (auto* child : xml->getChildIterator())
+    {
+        const auto tag = child->getTagName();
+        params += tag == "PARAM" ? 1 : 0;
+        presets += tag == "PRESET" ? 1 : 0;
+        slots += tag == "SLOT" ? 1 : 0;
+    }
+    if (params != static_cast<int>(engine::ParameterIds::all.size()) || presets > 1 || slots > 1 ||
+        params + presets + slots != xml->getNumChildElements())
         return "the state written has " + std::to_string(xml->getNumChildElements()) + " children";
     for (auto* id : engine::ParameterIds::all)
     {
@@ -64,6 +73,24 @@ std::string checkStateReader(const uint8_t* data, size_t size)
         if (std::abs(a - b) > 1.0e-5f * (row.end - row.start))
             return std::string("reloading the written state gives ") + id + " " + std::to_string(b) +
                    " instead of " + std::to_string(a);
+    }
+
+    // So do the presets and the slots: the same names, marks and sounds.
+    for (int turn = 0; turn < 2; ++turn)
+    {
+        const auto wanted = loader.currentPreset(), got = reloader.currentPreset();
+        if (!wanted.sameAs(got) || loader.isPresetChanged() != reloader.isPresetChanged() ||
+            loader.activeSlot() != reloader.activeSlot())
+            return "reloading the written state gives the preset \"" + got.name.toStdString() +
+                   "\" instead of \"" + wanted.name.toStdString() + "\"";
+        if (wanted.name.isEmpty() || wanted.name.length() > engine::Preset::maxNameLength)
+            return "a preset name of " + std::to_string(wanted.name.length()) + " characters";
+        const auto other =
+            loader.activeSlot() == engine::SoundSlots::a ? engine::SoundSlots::b : engine::SoundSlots::a;
+        loader.selectSlot(other);
+        reloader.selectSlot(other);
+        if (auto problem = valuesProblem(loader); !problem.empty())
+            return "in the other slot: " + problem;
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# CI leg: the readers of outside data (a saved plug-in state, the machine-settings file, the
-# renderer's input file) under
+# CI leg: the readers of outside data (a saved plug-in state, a user's preset file, the
+# machine-settings file, the renderer's input file) under
 # libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, on Debian's clang. Builds only
 # what the targets need (the settings store, the engine and JUCE's core and audio modules,
 # with the GUI modules that the audio modules refer to: sanitizer instrumentation keeps the
@@ -24,13 +24,13 @@ flags="$flags -Wno-unknown-warning-option"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON -DVESK_BUILD_BENCHMARKS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
 t0=$(date +%s)
-cmake --build "$build" -j "$jobs" --target vesk-fuzz-state vesk-fuzz-settings vesk-fuzz-audio-input
+cmake --build "$build" -j "$jobs" --target vesk-fuzz-state vesk-fuzz-preset vesk-fuzz-settings vesk-fuzz-audio-input
 echo "fuzz: built in $(($(date +%s) - t0)) s"
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-for reader in state settings audio-input; do
+for reader in state preset settings audio-input; do
     work="$build/fuzz/corpus-$reader"
     mkdir -p "$work"
     rm -f "$build/fuzz/$reader-"*

@@ -1,38 +1,9 @@
 // vesk-example: writes a short plucked phrase to try the renderer on, the same bytes every time.
 #include "AudioFiles.h"
 #include "CommandLine.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "ExamplePhrase.h"
 
 #include <iostream>
-#include <vector>
-
-namespace
-{
-// A Karplus-Strong string: a noise burst circulating through an averaging delay.
-void pluck(juce::AudioBuffer<float>& out, double sampleRate, double startSeconds, double hz, float level,
-           float pan, juce::Random& random)
-{
-    const auto period = static_cast<size_t>(sampleRate / hz);
-    std::vector<float> loop(period);
-    for (auto& s : loop)
-        s = random.nextFloat() * 2.0f - 1.0f;
-
-    const auto start = static_cast<int>(startSeconds * sampleRate);
-    const auto length = static_cast<int>(1.6 * sampleRate);
-    const float gains[2] = {level * (1.0f - pan), level * pan};
-    size_t index = 0;
-    for (int i = 0; i < length && start + i < out.getNumSamples(); ++i)
-    {
-        const size_t next = (index + 1) % period;
-        const float sample = loop[index];
-        loop[index] = 0.996f * 0.5f * (loop[index] + loop[next]);
-        index = next;
-        for (int ch = 0; ch < 2; ++ch)
-            out.addSample(ch, start + i, sample * gains[ch]);
-    }
-}
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -56,15 +27,7 @@ int main(int argc, char* argv[])
         const auto target = CommandLine::outputFile(args[0]);
 
         constexpr double sampleRate = 48000.0;
-        juce::AudioBuffer<float> phrase(2, static_cast<int>(6.0 * sampleRate));
-        phrase.clear();
-
-        juce::Random random(20261220);
-        const double notes[][3] = {{0.00, 220.00, 0.30}, {0.40, 329.63, 0.55}, {0.80, 293.66, 0.45},
-                                   {1.20, 440.00, 0.70}, {2.40, 196.00, 0.35}, {2.60, 246.94, 0.65}};
-        for (const auto& n : notes)
-            pluck(phrase, sampleRate, n[0], n[1], 0.45f, static_cast<float>(n[2]), random);
-
+        const auto phrase = examplePhrase(sampleRate);
         if (!writeWavFile(target, phrase, sampleRate, 24))
             fail("cannot write " + target.getFullPathName());
         return 0;

@@ -1,7 +1,10 @@
 #include "BundleDescription.h"
 
 #include "ToolError.h"
+#include "engine/FactoryPresets.h"
+#include "engine/ParameterLayout.h"
 
+#include <cstdio>
 #include <map>
 
 namespace vesk::tools
@@ -60,6 +63,21 @@ juce::String unitFor(const juce::String& label)
     return found->second;
 }
 
+// A Turtle decimal (lilv reads decimals, not xsd:float literals).
+juce::String decimal(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    juce::String result(text);
+    return result.containsAnyOf(".e") ? result : result + ".0";
+}
+
+// A Turtle string literal.
+juce::String quoted(const juce::String& text)
+{
+    return "\"" + text.replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
+}
+
 juce::String parameterId(const juce::AudioProcessorParameter& parameter)
 {
     if (const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*>(&parameter))
@@ -74,7 +92,7 @@ BundleDescription::BundleDescription(const juce::File& bundle, const juce::Strin
 {
 }
 
-void BundleDescription::complete(const juce::AudioProcessor& processor)
+void BundleDescription::complete(juce::AudioProcessor& processor)
 {
     // The framework's helper rewrites the files at every link; a second run finds its own work.
     if (dsp.contains("\ta lv2:DelayPlugin , doap:Project ."))
@@ -84,6 +102,7 @@ void BundleDescription::complete(const juce::AudioProcessor& processor)
     addClassAndUnits(processor);
     correctUi();
     definePresetProperty();
+    describePresets(processor);
 }
 
 void BundleDescription::save() const
@@ -171,5 +190,44 @@ void BundleDescription::definePresetProperty()
                        "\trdfs:label \"Program\" ;",
                        "\trdfs:comment \"The index of the program a preset recalls.\" ;",
                        "\trdfs:range xsd:int ."});
+}
+} // namespace vesk::tools
+
+namespace vesk::tools
+{
+void BundleDescription::describePresets(juce::AudioProcessor& processor)
+{
+    // The framework lists each program as a preset that recalls it by its index; each gets the
+    // values it sets as well, under the parameters' own URIs, so that a host or a reader of the
+    // bundle sees what the preset holds. The recall itself stays with the program index.
+    const auto& bank = engine::factoryPresets();
+    const auto& table = engine::parameterTable();
+    if (static_cast<size_t>(processor.getNumPrograms()) != bank.size())
+        fail("the processor has " + juce::String(processor.getNumPrograms()) + " programs, the bank " +
+             juce::String(static_cast<int>(bank.size())));
+    for (size_t i = 0; i < bank.size(); ++i)
+    {
+        const auto index = juce::String(static_cast<int>(i));
+        const int start =
+            manifest.indexOf("<" + uri + ":preset" + juce::String(static_cast<int>(i) + 1) + ">");
+        const auto label = "\trdfs:label \"" + processor.getProgramName(static_cast<int>(i)) + "\" ;";
+        const auto state = "\tstate:state [ <" + uri + ":Program> \"" + index + "\"^^xsd:int ; ] .";
+        if (start < 0 || manifest[start + 1] != "\ta pset:Preset ;" || manifest[start + 3] != label ||
+            manifest[start + 4] != state || processor.getProgramName(static_cast<int>(i)) != bank[i].name)
+            fail("manifest.ttl does not list the program " + index + " (" + bank[i].name + ") as expected");
+
+        juce::StringArray lines{"\trdfs:label " + quoted(bank[i].name) + " ;",
+                                "\trdfs:comment " + quoted(juce::String(bank[i].category)) + " ;",
+                                "\tstate:state [", "\t\t<" + uri + ":Program> \"" + index + "\"^^xsd:int ;"};
+        const auto values = bank[i].values();
+        for (size_t k = 0; k < table.size(); ++k)
+            if (table[k].inPresets)
+                lines.add("\t\t<" + uri + ":" + table[k].id + "> \"" + decimal(values[k]) +
+                          "\"^^xsd:float ;");
+        lines.add("\t] .");
+        manifest.removeRange(start + 3, 2);
+        for (int k = 0; k < lines.size(); ++k)
+            manifest.insert(start + 3 + k, lines[k]);
+    }
 }
 } // namespace vesk::tools

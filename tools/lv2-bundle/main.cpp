@@ -22,7 +22,8 @@ int main(int argc, char* argv[])
         const MessageThreadScope messageThread;
         BundleDescription description(juce::File::getCurrentWorkingDirectory().getChildFile(args[0]),
                                       args[1]);
-        description.complete(vesk::engine::DelayProcessor());
+        vesk::engine::DelayProcessor processor;
+        description.complete(processor);
         description.save();
         return 0;
     }

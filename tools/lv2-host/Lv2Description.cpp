@@ -5,9 +5,11 @@
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 #include <lv2/patch/patch.h>
+#include <lv2/presets/presets.h>
 #include <lv2/resize-port/resize-port.h>
 #include <lv2/units/units.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vesk::tools
@@ -66,6 +68,7 @@ struct Uris
     LilvNode* defaultValue = make(LV2_CORE__default);
     LilvNode* scalePoint = make(LV2_CORE__scalePoint);
     LilvNode* value = make(LILV_NS_RDF "value");
+    LilvNode* preset = make(LV2_PRESETS__Preset);
     LilvNode* type = make(LILV_NS_RDF "type");
 };
 
@@ -153,6 +156,20 @@ Lv2Description describe(LilvWorld* world, const LilvPlugin* plugin)
              lilv_nodes_size(classes) > 0 ? lilv_node_as_uri(lilv_nodes_get_first(classes)) : ""});
     }
     lilv_uis_free(uis);
+
+    LilvNodes* presets = lilv_plugin_get_related(plugin, uris.preset);
+    LILV_FOREACH(nodes, i, presets)
+    {
+        const LilvNode* node = lilv_nodes_get(presets, i);
+        lilv_world_load_resource(world, node);
+        Lv2Preset preset;
+        preset.uri = lilv_node_as_uri(node);
+        preset.label = takeString(lilv_world_get(world, node, uris.label, nullptr));
+        d.presets.push_back(std::move(preset));
+    }
+    lilv_nodes_free(presets);
+    std::sort(d.presets.begin(), d.presets.end(),
+              [](const Lv2Preset& a, const Lv2Preset& b) { return a.uri < b.uri; });
     return d;
 }
 

@@ -9,7 +9,7 @@
 
 namespace vesk::tools
 {
-// What a plug-in's Turtle says of its ports, parameters and UIs, read through lilv.
+// What a plug-in's Turtle says of its ports, parameters, UIs and presets, read through lilv.
 struct Lv2Port
 {
     enum class Kind
@@ -42,6 +42,12 @@ struct Lv2Ui
     std::string uri, type;
 };
 
+// A preset of the plug-in (pset:Preset).
+struct Lv2Preset
+{
+    std::string uri, label;
+};
+
 struct Lv2Description
 {
     std::string uri, name, author, classUri, classLabel;
@@ -49,6 +55,7 @@ struct Lv2Description
     std::vector<Lv2Port> ports;
     std::vector<Lv2Parameter> parameters;
     std::vector<Lv2Ui> uis;
+    std::vector<Lv2Preset> presets;
     int latencyPort = -1;
 };
 

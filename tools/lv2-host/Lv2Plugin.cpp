@@ -331,6 +331,22 @@ void Lv2Plugin::restoreState(const std::string& file)
     LilvState* state = lilv_state_new_from_file(world.get(), urids.mapping(), nullptr, file.c_str());
     if (state == nullptr)
         throw Lv2Error("cannot read a state from " + file);
+    restore(state);
+}
+
+void Lv2Plugin::loadPreset(const std::string& presetUri)
+{
+    LilvNode* node = lilv_new_uri(world.get(), presetUri.c_str());
+    lilv_world_load_resource(world.get(), node);
+    LilvState* state = lilv_state_new_from_world(world.get(), urids.mapping(), node);
+    lilv_node_free(node);
+    if (state == nullptr)
+        throw Lv2Error("no preset " + presetUri);
+    restore(state);
+}
+
+void Lv2Plugin::restore(LilvState* state)
+{
     const auto setPort = [](const char* symbol, void* self, const void* value, uint32_t size, uint32_t type)
     {
         auto& host = *static_cast<Lv2Plugin*>(self);

@@ -70,10 +70,13 @@ public:
     // The state as lilv saves it: DIRECTORY/state.ttl (and what the plug-in adds beside it).
     void saveState(const std::string& directory);
     void restoreState(const std::string& file);
+    // One of the plug-in's presets, as a host's preset menu loads it.
+    void loadPreset(const std::string& presetUri);
 
 private:
     int portIndex(const std::string& symbol) const;
     const Lv2Parameter* findParameter(const std::string& name) const;
+    void restore(LilvState* state); // and frees it
     void writeInput();
     void readOutput();
 

@@ -16,10 +16,10 @@ constexpr const char* usage =
     R"(usage: vesk-lv2-host describe URI [--bundle DIR]
        vesk-lv2-host process URI INPUT OUTPUT [--bundle DIR] [--set NAME=VALUE]... [--bpm BPM]
                      [--bpm-once] [--block N] [--tail SECONDS] [--load-state FILE]
-                     [--load-state-at SECONDS] [--save-state DIR] [--ask SECONDS[=NAME]]...
+                     [--load-state-at SECONDS] [--preset URI] [--save-state DIR] [--ask SECONDS[=NAME]]...
                      [--reactivate SECONDS]...
 
-describe  prints the plug-in's name, author, class, ports, parameters and UIs.
+describe  prints the plug-in's name, author, class, ports, parameters, UIs and presets.
 process   runs INPUT (WAV or AIFF) through a new instance into OUTPUT (32-bit float WAV, one
           channel per audio output; a mono INPUT feeds every audio input).
   --bundle      load only this bundle (and the standard LV2 vocabularies), not the LV2 path
@@ -30,6 +30,7 @@ process   runs INPUT (WAV or AIFF) through a new instance into OUTPUT (32-bit fl
   --tail        seconds of silence after the input (default 0)
   --load-state  restore this state (state.ttl as saved) before processing; --set comes after
   --load-state-at  restore it with the first block at or after SECONDS instead
+  --preset      load this preset (pset:Preset) before processing, after --load-state (at the start)
   --save-state  save the state into this folder after processing
   --ask         ask for every parameter's value (or NAME's) with the first block at or after
                 SECONDS, as hosts do with a patch:Get
@@ -103,6 +104,9 @@ juce::var describeJson(const Lv2Description& d)
     }
     for (const auto& ui : d.uis)
         uis.add(object({{"uri", juce::String(ui.uri)}, {"type", juce::String(ui.type)}}));
+    juce::Array<juce::var> presets;
+    for (const auto& preset : d.presets)
+        presets.add(object({{"uri", juce::String(preset.uri)}, {"label", juce::String(preset.label)}}));
     return object({{"uri", juce::String(d.uri)},
                    {"name", juce::String(d.name)},
                    {"author", juce::String(d.author)},
@@ -115,7 +119,8 @@ juce::var describeJson(const Lv2Description& d)
                    {"latency_port", d.latencyPort},
                    {"ports", ports},
                    {"parameters", parameters},
-                   {"uis", uis}});
+                   {"uis", uis},
+                   {"presets", presets}});
 }
 
 // Something done to the instance between blocks, from a given time on.
@@ -134,7 +139,7 @@ struct Event
 
 struct Options
 {
-    juce::String bundle, loadState, saveState;
+    juce::String bundle, loadState, preset, saveState;
     std::optional<double> loadStateAt;
     std::vector<std::pair<std::string, float>> settings;
     std::vector<Event> events;
@@ -187,6 +192,8 @@ Options parseOptions(const juce::StringArray& args, int from)
                  value.fromFirstOccurrenceOf("=", false, false).toStdString()});
         else if (arg == "--reactivate")
             o.events.push_back({Event::Kind::reactivate, requireNumber(arg, value, 0.0, 600.0), {}});
+        else if (arg == "--preset")
+            o.preset = value;
         else if (arg == "--save-state")
             o.saveState = value;
         else
@@ -218,6 +225,8 @@ juce::var process(const juce::String& uri, const juce::File& input, const juce::
         events.push_back({Event::Kind::loadState, *o.loadStateAt, {}});
     else if (o.loadState.isNotEmpty())
         plugin.restoreState(stateFile);
+    if (o.preset.isNotEmpty())
+        plugin.loadPreset(o.preset.toStdString());
     for (const auto& [name, value] : o.settings)
         plugin.set(name, value);
     plugin.setTempo(o.bpm, o.bpmOnce);

@@ -70,6 +70,13 @@ void publishPeaks(DelayProcessor& processor, const float* peaks)
 juce::Image renderEditorSnapshot(const SnapshotRequest& request)
 {
     DelayProcessor processor;
+    if (request.preset.isNotEmpty())
+    {
+        const int index = engine::findFactoryPreset(request.preset);
+        if (index < 0)
+            throw ToolError(("no factory preset '" + request.preset + "'").toStdString());
+        processor.loadPreset(engine::factoryPresets()[static_cast<size_t>(index)].preset());
+    }
     for (const auto& [id, value] : request.settings)
         applyParameterSetting(processor.parameters, id, value);
 
@@ -109,10 +116,13 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     else if (request.panel.isNotEmpty())
         throw ToolError(("unknown panel '" + request.panel + "' (settings or about)").toStdString());
 
-    if (request.menu)
+    if (request.menu || request.presetMenu)
     {
-        requireDisplay("--menu");
-        editor->getLogoButton().onClick();
+        requireDisplay(request.menu ? "--menu" : "--preset-menu");
+        if (request.menu)
+            editor->getLogoButton().onClick();
+        else
+            editor->getPresetBar().onMenu();
     }
 
     // The keyboard focus needs the editor in a window; the picture is taken the same way.

@@ -18,9 +18,11 @@ struct SnapshotRequest
     std::optional<float> bpm, delayMs;                           // published tempo and delay
     std::vector<std::pair<int, float>> onsets;                   // tick, level
     int ticks = 0;
-    juce::String panel;     // "", "settings" or "about"
-    bool menu = false;      // the logo menu open
-    bool hoverLogo = false; // the menu mark in its hovered colour
+    juce::String panel;      // "", "settings" or "about"
+    juce::String preset;     // a factory preset loaded before the settings (which then mark it changed)
+    bool menu = false;       // the logo menu open
+    bool presetMenu = false; // the preset menu open
+    bool hoverLogo = false;  // the menu mark in its hovered colour
     // A control by parameter ID ("sync" and "pingpong" are the switches, "logo" the logo button):
     juce::String focus;       // with the keyboard focus (needs a display)
     juce::String entry;       // its typed-value field open ("readout": the echo display's delay)

@@ -19,17 +19,17 @@ using namespace vesk::tools;
 const char* const usage =
     "usage: vesk-snapshot OUTPUT.png [--scale S] [--set ID=VALUE]... [--peaks INL,INR,OUTL,OUTR]\n"
     "                     [--bpm BPM] [--delay-ms MS] [--onset TICK:LEVEL]... [--ticks N]\n"
-    "                     [--panel settings|about] [--menu] [--hover-logo]\n"
-    "                     [--focus ID] [--entry ID [--entry-text TEXT] [--entry-return]]\n"
+    "                     [--preset NAME] [--panel settings|about] [--menu] [--preset-menu]\n"
+    "                     [--hover-logo] [--focus ID] [--entry ID [--entry-text TEXT] [--entry-return]]\n"
     "                     [--control-menu ID]\n"
     "\n"
     "Renders the editor offscreen into a PNG, the same picture for the same arguments:\n"
-    "parameters, published peaks, tempo and delay, input onsets at timer ticks, a panel, the\n"
-    "logo menu (needs a display) or the hovered logo. ID names a control by its parameter ID\n"
-    "(sync and pingpong are the switches, logo the logo button): the keyboard focus on it and\n"
-    "its right-click menu need a display; --entry opens its typed-value field (readout: the\n"
-    "echo display's delay), with TEXT typed and, with --entry-return, Return pressed (a text\n"
-    "that is not a value stays, marked).\n";
+    "a factory preset and parameters, published peaks, tempo and delay, input onsets at timer\n"
+    "ticks, a panel, the logo or the preset menu (both need a display) or the hovered logo. ID\n"
+    "names a control by its parameter ID (sync and pingpong are the switches, logo the logo\n"
+    "button): the keyboard focus on it and its right-click menu need a display; --entry opens its\n"
+    "typed-value field (readout: the echo display's delay), with TEXT typed and, with\n"
+    "--entry-return, Return pressed (a text that is not a value stays, marked).\n";
 
 float number(const juce::String& option, const juce::String& text, float low, float high)
 {
@@ -83,6 +83,10 @@ SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
             r.panel = next();
         else if (arg == "--menu")
             r.menu = true;
+        else if (arg == "--preset-menu")
+            r.presetMenu = true;
+        else if (arg == "--preset")
+            r.preset = next();
         else if (arg == "--hover-logo")
             r.hoverLogo = true;
         else if (arg == "--focus")

@@ -8,6 +8,8 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include <cstring>
+
 namespace vesk::tools
 {
 namespace
@@ -155,6 +157,26 @@ juce::var unitProgramLists(juce::AudioPluginInstance& instance)
     return lists;
 }
 
+// A JUCE plug-in's own state as XML text: the binary block (magic "VC2!") inside the component
+// state that JUCE's hosting keeps as base64 text. Empty when there is none.
+juce::String juceStateXml(juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation(hostState);
+    const auto wrapper =
+        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    const auto* component = wrapper != nullptr ? wrapper->getChildByName("IComponent") : nullptr;
+    juce::MemoryBlock bytes;
+    if (component == nullptr || !bytes.fromBase64Encoding(component->getAllSubText()))
+        return {};
+    const auto* data = static_cast<const char*>(bytes.getData());
+    for (size_t i = 0; i + 8 < bytes.getSize(); ++i)
+        if (std::memcmp(data + i, "VC2!", 4) == 0)
+            if (const auto xml =
+                    juce::AudioProcessor::getXmlFromBinary(data + i, static_cast<int>(bytes.getSize() - i)))
+                return xml->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    return {};
+}
 } // namespace
 
 juce::var describePlugin(const juce::String& bundle)
@@ -283,6 +305,36 @@ juce::var roundTripState(const juce::String& bundle, const NamedParameterValues&
     result->setProperty("state", state.toBase64Encoding());
     result->setProperty("saved", parameterValues(*first));
     result->setProperty("loaded", parameterValues(*second));
+    return juce::var(result);
+}
+
+juce::var chooseProgram(const juce::String& bundle, int program)
+{
+    auto instance = loadPlugin(findPlugin(bundle), 48000.0, 512);
+    if (program < 0 || program >= instance->getNumPrograms())
+        fail("the plug-in has no program " + juce::String(program));
+    instance->prepareToPlay(48000.0, 512);
+    const auto before = parameterValues(*instance);
+    instance->setCurrentProgram(program);
+
+    // Blocks and the message loop for a while, as in a playing DAW: the host hands the change to
+    // the plug-in's controller from a timer, and the plug-in's new values come back the same way.
+    juce::AudioBuffer<float> audio(2, 512);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 30; ++i)
+    {
+        audio.clear();
+        instance->processBlock(audio, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+    instance->releaseResources();
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty("state_xml", juceStateXml(*instance));
+    result->setProperty("current_program", instance->getCurrentProgram());
+    result->setProperty("program_name", instance->getProgramName(instance->getCurrentProgram()));
+    result->setProperty("before", before);
+    result->setProperty("after", parameterValues(*instance));
     return juce::var(result);
 }
 

@@ -30,6 +30,9 @@ juce::var processFile(const juce::String& bundle, const juce::File& input, const
 // Saves the state of an instance with these settings (in "state", as the framework's base64) and
 // loads it into a second one.
 juce::var roundTripState(const juce::String& bundle, const NamedParameterValues& settings);
+// Chooses a program as a DAW's program menu does (through the plug-in's program-change
+// parameter) and reports the parameters and, for a JUCE plug-in, its own state afterwards.
+juce::var chooseProgram(const juce::String& bundle, int program);
 juce::var scanDefaultLocations();
 
 // Opens the plug-in's editor in a window for `milliseconds`, then closes it (needs a display).

@@ -20,6 +20,7 @@ constexpr const char* usage = R"(usage:
   vesk-vst3-host process BUNDLE IN.wav OUT.wav [--set NAME=VALUE]... [--block N] [--bpm BPM]
                         [--reactivate SECONDS]
   vesk-vst3-host state-roundtrip BUNDLE [--set NAME=VALUE]...
+  vesk-vst3-host program BUNDLE INDEX      (chooses a program as a DAW's program menu does)
   vesk-vst3-host scan
   vesk-vst3-host editor BUNDLE [MILLISECONDS]
 NAME is a parameter name as the plug-in reports it, VALUE its normalised value (0..1).
@@ -122,6 +123,8 @@ juce::var runCommand(const juce::StringArray& args)
         return scanDefaultLocations();
     if (command == "editor" && (args.size() == 2 || args.size() == 3))
         return showEditor(args[1], args.size() == 3 ? args[2].getIntValue() : 1000);
+    if (command == "program" && args.size() == 3 && args[2].containsOnly("0123456789"))
+        return chooseProgram(args[1], args[2].getIntValue());
     if (command == "state-roundtrip" && args.size() >= 2)
         return roundTripState(args[1], parseSettings(args, 2, nullptr));
     if (command == "process" && args.size() >= 4)

@@ -87,6 +87,18 @@ TEST_F(EditorRepaints, AHostChangeRepaintsTheKnobAndItsValueOnly)
     tick(e);
     const auto knob = e.getKnobSlider(4).getBounds();
     const auto text = ValueReadout(ValueReadout::Style::caption, {174.0f, 548.0f}, 20.0f).getBounds();
+    const auto bar = e.getPresetBar().getBounds();
+    ASSERT_FALSE(recorder->areas.isEmpty());
+    EXPECT_TRUE(recorder->areas.intersects(bar)) << "the preset is marked changed";
+    juce::RectangleList<int> knobOrBar(knob.getUnion(text));
+    knobOrBar.add(bar);
+    for (const auto& area : recorder->areas)
+        EXPECT_TRUE(knobOrBar.containsRectangle(area)) << area.toString();
+
+    // Once the mark shows, the knob and its value alone.
+    recorder->areas.clear();
+    setPlain("drive", 60.0f);
+    tick(e);
     ASSERT_FALSE(recorder->areas.isEmpty());
     for (const auto& area : recorder->areas)
         EXPECT_TRUE(knob.getUnion(text).contains(area)) << area.toString();
