@@ -30,6 +30,9 @@ public:
 
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    // A host's reset between blocks (CLAP's; the VST3 wrapper's when processing stops): the
+    // delay starts from silence as after prepareToPlay, without allocating.
+    void reset() override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
