@@ -55,12 +55,13 @@ public:
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState parameters;
-    // The values in their own units as a host or a state gave them: what the state holds and
-    // what a host that speaks plain units (LV2) is told.
+    // The values in their own units as a host, a state or the editor gave them: what the state
+    // holds and what a host that speaks plain units (LV2, CLAP) is told.
     PlainValues plainValues{parameters};
 
-    // The editor's undo history, one per instance, kept while the editor is closed.
-    EditHistory editHistory;
+    // The editor's undo history, one per instance, kept while the editor is closed. It holds
+    // the values the editor sets in their own units.
+    EditHistory editHistory{plainValues};
 
     // Presets and the A/B compare (the factory bank is the hosts' program list). Each change of
     // the parameters is one host gesture per parameter, and the engine glides to the new values;
