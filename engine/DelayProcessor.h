@@ -117,7 +117,7 @@ private:
 
     // The state calls and the preset calls, whole: a host may load and save from different threads.
     juce::CriticalSection stateLock;
-    SoundSlots slots{parameters};
+    SoundSlots slots{parameters, plainValues};
     void tellHostTheSoundMoved(int programBefore);
     void holdPlain(const std::optional<ParameterValues>& sound);
     const juce::Identifier stateType{"VESK"};
