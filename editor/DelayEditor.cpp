@@ -38,8 +38,7 @@ constexpr float rotaryEnd = 8.6393800f;   // 11 pi / 4
 // A parameter's default in its own units, snapped to a legal value.
 double defaultValueOf(const juce::RangedAudioParameter& p)
 {
-    const auto& range = p.getNormalisableRange();
-    return range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, p.getDefaultValue())));
+    return p.getNormalisableRange().snapToLegalValue(engine::plainDefault(p));
 }
 } // namespace
 
@@ -190,6 +189,11 @@ void DelayEditor::setUpKnob(size_t index)
     slider.onDragEnd = [this] { delayProcessor.editHistory.endGesture(); };
     slider.onContextMenu = [this, index] { showKnobMenu(static_cast<int>(index)); };
     slider.onTypeRequest = [this, index] { openValueEntry(static_cast<int>(index)); };
+    slider.onUserValue = [this, index](double v)
+    {
+        if (auto* parameter = knobs[index].slider.getParameter())
+            delayProcessor.editHistory.hold(*parameter, static_cast<float>(v));
+    };
     readouts[index]->onDoubleClick = [this, index] { openValueEntry(static_cast<int>(index)); };
 
     if (index == 0)

@@ -82,7 +82,16 @@ void KnobSlider::setValueAsGesture(double newValue, bool isReset)
         return;
     resetGesture = isReset;
     const ScopedDragNotification gesture(*this);
-    setValue(target, juce::sendNotificationSync);
+    setByUser(target);
+}
+
+void KnobSlider::setByUser(double v)
+{
+    setValue(v, juce::sendNotificationSync);
+    // The value given, not the slider's: the attachment has set that back to what the parameter
+    // made of it.
+    if (onUserValue)
+        onUserValue(v);
 }
 
 double KnobSlider::legal(double v) const
@@ -165,7 +174,7 @@ void KnobSlider::mouseDrag(const juce::MouseEvent& e)
         resetGesture = false;
         dragging.emplace(*this);
     }
-    setValue(target, juce::sendNotificationSync);
+    setByUser(target);
 }
 
 void KnobSlider::mouseUp(const juce::MouseEvent&)
@@ -212,7 +221,7 @@ void KnobSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWhee
             wheelPosition = valueToProportionOfLength(to);
     }
     if (to != from)
-        setValue(to, juce::sendNotificationSync);
+        setByUser(to);
     startTimer(wheelRestMs);
 }
 

@@ -35,6 +35,9 @@ public:
     // its onDragEnd.
     std::function<void()> onContextMenu; // the right button, or a screen reader's menu action
     std::function<void()> onTypeRequest; // Return: type a value
+    // After each value the user gives the knob (a drag, the wheel, a key, a reset, a typed value,
+    // a screen reader's), inside its gesture, with the value in the parameter's own units.
+    std::function<void(double)> onUserValue;
 
     // Whether the gesture in progress is a return to the default.
     bool isResetGesture() const noexcept { return resetGesture; }
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void timerCallback() override;
 
+    // Sets `v` (one of the knob's values) as the user's, telling onUserValue.
+    void setByUser(double v);
     // Within the range, on one of the parameter's values.
     double legal(double v) const;
     // A knob with an interval (TIME in sync mode) moves at least one value per key or wheel notch.

@@ -78,11 +78,8 @@ void DelayEditor::resetAllParameters()
     std::vector<engine::EditHistory::Change> defaults;
     for (auto* parameter : delayProcessor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
-            defaults.push_back({ranged, ranged->getDefaultValue()});
+            defaults.push_back(engine::EditHistory::Change::toPlain(*ranged, engine::plainDefault(*ranged)));
     delayProcessor.editHistory.perform("Reset all parameters", defaults);
-    // The defaults are held as the table gives them, not as the framework converts them back.
-    for (size_t i = 0; i < engine::PlainValues::size(); ++i)
-        delayProcessor.plainValues.holdDefault(i);
 }
 
 void DelayEditor::showPanel(OverlayPanel& panel)

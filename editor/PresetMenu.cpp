@@ -271,7 +271,7 @@ void DelayEditor::saveCurrentPreset()
 
 void DelayEditor::writePreset(const juce::String& folder, const juce::String& name, bool replace)
 {
-    const auto values = engine::SoundValues::current(delayProcessor.parameters);
+    const auto values = engine::SoundValues::current(delayProcessor.plainValues);
     const auto outcome =
         presetFolder().save(folder, name, *engine::PresetFile::document(name, values), replace);
     if (outcome.kind == settings::PresetFolder::Outcome::exists)

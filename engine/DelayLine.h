@@ -21,6 +21,12 @@ public:
         if (delayBuffer.getNumChannels() != 2 || delayBuffer.getNumSamples() != newLength + extra)
             delayBuffer.setSize(2, newLength + extra);
         length = newLength;
+        restart();
+    }
+
+    // Silence in the whole line and the write position at its start, as prepare leaves them.
+    void restart() noexcept
+    {
         if (!delayBuffer.hasBeenCleared())
             delayBuffer.clear();
         writePosition = 0;

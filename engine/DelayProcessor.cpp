@@ -124,6 +124,12 @@ void DelayProcessor::prepareToPlay(double newSampleRate, int)
     signalPath.prepare(newSampleRate, values[feedback] * 0.01f, values[mix] * 0.01f);
 }
 
+void DelayProcessor::reset()
+{
+    const auto& values = live.read();
+    signalPath.restart(values[feedback] * 0.01f, values[mix] * 0.01f);
+}
+
 double DelayProcessor::currentTempo() const
 {
     if (auto* head = getPlayHead())

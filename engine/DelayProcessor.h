@@ -30,6 +30,9 @@ public:
 
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    // A host's reset between blocks (CLAP's; the VST3 wrapper's when processing stops): the
+    // delay starts from silence as after prepareToPlay, without allocating.
+    void reset() override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
@@ -52,12 +55,13 @@ public:
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState parameters;
-    // The values in their own units as a host or a state gave them: what the state holds and
-    // what a host that speaks plain units (LV2) is told.
+    // The values in their own units as a host, a state or the editor gave them: what the state
+    // holds and what a host that speaks plain units (LV2, CLAP) is told.
     PlainValues plainValues{parameters};
 
-    // The editor's undo history, one per instance, kept while the editor is closed.
-    EditHistory editHistory;
+    // The editor's undo history, one per instance, kept while the editor is closed. It holds
+    // the values the editor sets in their own units.
+    EditHistory editHistory{plainValues};
 
     // Presets and the A/B compare (the factory bank is the hosts' program list). Each change of
     // the parameters is one host gesture per parameter, and the engine glides to the new values;
@@ -113,7 +117,7 @@ private:
 
     // The state calls and the preset calls, whole: a host may load and save from different threads.
     juce::CriticalSection stateLock;
-    SoundSlots slots{parameters};
+    SoundSlots slots{parameters, plainValues};
     void tellHostTheSoundMoved(int programBefore);
     void holdPlain(const std::optional<ParameterValues>& sound);
     const juce::Identifier stateType{"VESK"};

@@ -4,29 +4,22 @@
 
 namespace vesk::engine
 {
-namespace
-{
-void setAsGesture(juce::RangedAudioParameter& parameter, float value)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost(value);
-    parameter.endChangeGesture();
-}
-} // namespace
-
 // One step: what its parameters held before and after. Its values are already in place when it
 // is kept, so its first perform sets nothing.
 class EditHistory::Step : public juce::UndoableAction
 {
 public:
-    Step(std::vector<Value> v, Beside b) : values(std::move(v)), beside(std::move(b)) {}
+    Step(EditHistory& h, std::vector<Value> v, Beside b)
+        : history(h), values(std::move(v)), beside(std::move(b))
+    {
+    }
 
     bool perform() override
     {
         if (std::exchange(skipPerform, false))
             return true;
         for (const auto& v : values)
-            setAsGesture(*v.parameter, v.after);
+            history.apply(*v.parameter, v.after, v.plainAfter);
         if (beside.redo)
             beside.redo();
         return true;
@@ -35,7 +28,7 @@ public:
     bool undo() override
     {
         for (auto v = values.rbegin(); v != values.rend(); ++v)
-            setAsGesture(*v->parameter, v->before);
+            history.apply(*v->parameter, v->before, v->plainBefore);
         if (beside.undo)
             beside.undo();
         return true;
@@ -44,15 +37,37 @@ public:
     int getSizeInUnits() override { return 1; }
 
 private:
+    EditHistory& history;
     std::vector<Value> values;
     Beside beside;
     bool skipPerform = true;
 };
 
-EditHistory::EditHistory()
+EditHistory::EditHistory(PlainValues& held) : plainValues(held)
 {
     // Kept by count: no step is ever dropped while fewer than `capacity` are held.
     manager.setMaxNumberOfStoredUnits(0, capacity);
+}
+
+void EditHistory::apply(juce::RangedAudioParameter& parameter, float normalised, std::optional<float> plain)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost(normalised);
+    parameter.endChangeGesture();
+    if (plain)
+        hold(parameter, *plain);
+}
+
+void EditHistory::hold(const juce::RangedAudioParameter& parameter, float plain)
+{
+    plainValues.hold(plainValues.indexOf(parameter), plain);
+}
+
+float EditHistory::heldValue(const juce::RangedAudioParameter& parameter) const
+{
+    const auto index = plainValues.indexOf(parameter);
+    return index < PlainValues::size() ? plainValues.get(index)
+                                       : parameter.convertFrom0to1(parameter.getValue());
 }
 
 bool EditHistory::perform(const juce::String& what, const std::vector<Change>& changes)
@@ -63,11 +78,12 @@ bool EditHistory::perform(const juce::String& what, const std::vector<Change>& c
     {
         if (c.parameter == nullptr)
             continue;
-        const float before = c.parameter->getValue();
-        setAsGesture(*c.parameter, c.value);
-        const float after = c.parameter->getValue();
-        if (after != before)
-            values.push_back({c.parameter, before, after});
+        Value v{c.parameter, c.parameter->getValue(), 0.0f, heldValue(*c.parameter), 0.0f};
+        apply(*c.parameter, c.value, c.plain);
+        v.after = c.parameter->getValue();
+        v.plainAfter = heldValue(*c.parameter);
+        if (v.changed())
+            values.push_back(v);
     }
     const bool changed = !values.empty();
     keep(what, std::move(values));
@@ -80,7 +96,10 @@ void EditHistory::beginGesture(const juce::String& what, std::vector<juce::Range
     OpenGesture gesture{what, {}};
     for (auto* p : parameters)
         if (p != nullptr)
-            gesture.values.push_back({p, p->getValue(), p->getValue()});
+        {
+            const float normalised = p->getValue(), plain = heldValue(*p);
+            gesture.values.push_back({p, normalised, normalised, plain, plain});
+        }
     open = std::move(gesture);
 }
 
@@ -100,7 +119,8 @@ void EditHistory::endGesture(Beside beside)
     for (auto v : gesture.values)
     {
         v.after = v.parameter->getValue();
-        if (v.after != v.before)
+        v.plainAfter = heldValue(*v.parameter);
+        if (v.changed())
             changed.push_back(v);
     }
     keep(gesture.what, std::move(changed), std::move(beside));
@@ -111,7 +131,7 @@ void EditHistory::keep(const juce::String& what, std::vector<Value> values, Besi
     if (values.empty() && !beside.undo && !beside.redo)
         return;
     manager.beginNewTransaction(what);
-    manager.perform(new Step(std::move(values), std::move(beside)));
+    manager.perform(new Step(*this, std::move(values), std::move(beside)));
 }
 
 bool EditHistory::undo()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PlainValues.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -18,26 +20,33 @@ namespace vesk::engine
 // `beginGesture` / `endGesture` frame an edit whose values reach the parameters some other way
 // (a knob's drag through its attachment) and keep what the named parameters did in between.
 // Undoing or redoing a step sets its parameters back, each as one change gesture to the host.
+//
+// Every value the editor sets in the parameters' own units (a typed 375 ms, a default, what a
+// step gives back) is held as it is given (PlainValues), here: the state saves it and a host
+// that speaks those units is told it to the float, not as the normalised round trip moves it.
 class EditHistory
 {
 public:
     // At least this many steps are kept; older ones are forgotten.
     static constexpr int capacity = 500;
 
-    // One parameter's new value, normalised.
+    // One parameter's new value, normalised, and where it was given in the parameter's own
+    // units, that value as given.
     struct Change
     {
         juce::RangedAudioParameter* parameter = nullptr;
         float value = 0.0f;
+        std::optional<float> plain = std::nullopt;
 
         // `plain` in the parameter's own units.
         static Change toPlain(juce::RangedAudioParameter& p, float plain)
         {
-            return {&p, p.convertTo0to1(plain)};
+            return {&p, p.convertTo0to1(plain), plain};
         }
     };
 
-    EditHistory();
+    // `held`: where the instance keeps its values in their own units.
+    explicit EditHistory(PlainValues& held);
 
     // Sets each parameter as one change gesture to the host (begin, value, end), in the order
     // given, and keeps one step named `what` for the values that changed. Returns whether any did.
@@ -46,6 +55,9 @@ public:
     // Notes the parameters' values; `endGesture` keeps what changed since as one step. A gesture
     // still open is ended first.
     void beginGesture(const juce::String& what, std::vector<juce::RangedAudioParameter*> parameters);
+    // A value the editor has just given `parameter` in its own units, by a way of its own (a
+    // knob's drag, a typed value): held as given.
+    void hold(const juce::RangedAudioParameter& parameter, float plain);
     void endGesture();
 
     // State beside the parameters that a step changed (the preset a sound came from, the A/B
@@ -75,15 +87,23 @@ public:
     juce::ChangeBroadcaster& changes() { return manager; }
 
 private:
+    // A parameter's value before and after a step: normalised, and in its own units as held.
     struct Value
     {
         juce::RangedAudioParameter* parameter;
         float before, after;
+        float plainBefore, plainAfter;
+
+        bool changed() const noexcept { return after != before || plainAfter != plainBefore; }
     };
     class Step;
 
+    // Sets `normalised` as one change gesture to the host, then holds `plain` where given.
+    void apply(juce::RangedAudioParameter& parameter, float normalised, std::optional<float> plain);
+    float heldValue(const juce::RangedAudioParameter& parameter) const;
     void keep(const juce::String& what, std::vector<Value> values, Beside beside = {});
 
+    PlainValues& plainValues;
     juce::UndoManager manager;
 
     struct OpenGesture

@@ -14,22 +14,14 @@ void LoopFilters::prepare(double sampleRate)
     rate = sampleRate;
     const auto highPass = Coefficients::makeHighPass(sampleRate, 120.0f, q);
     for (auto& f : lowCutFilters)
-    {
         f.setCoefficients(*highPass);
-        f.reset();
-    }
     // Below about 15.6 kHz the default high cut would sit above Nyquist; keep it where the
     // per-block update would put it (these coefficients are replaced before the first sample).
     const auto lowPass =
         Coefficients::makeLowPass(sampleRate, static_cast<float>(juce::jmin(7000.0, 0.45 * sampleRate)), q);
     for (auto& f : highCutFilters)
-    {
         f.setCoefficients(*lowPass);
-        f.reset();
-    }
-    lastLowCut = -1.0f;
-    lastHighCut = -1.0f;
-    gliding = false;
+    restart();
 }
 
 void LoopFilters::update(float lowCutHz, float highCutHz, double sampleRate)

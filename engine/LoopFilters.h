@@ -89,6 +89,16 @@ public:
             f->reset();
     }
 
+    // As prepare leaves them, without allocating: zeroed states, and the next update takes its
+    // cutoffs at once (its designs replace every coefficient).
+    void restart() noexcept
+    {
+        resetStates();
+        lastLowCut = -1.0f;
+        lastHighCut = -1.0f;
+        gliding = false;
+    }
+
     const Biquad& lowCut(int channel) const { return lowCutFilters[static_cast<size_t>(channel)]; }
     const Biquad& highCut(int channel) const { return highCutFilters[static_cast<size_t>(channel)]; }
 

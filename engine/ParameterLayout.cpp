@@ -49,21 +49,17 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter(const ParameterSpec& p
         break;
     }
     // Texts a host shows and reads: the framework's default prints seven decimals of a value
-    // that went through the normalised range ("299.9999695"). Text that is not a number gives
-    // the default value.
-    const juce::String unit = p.label;
-    const float fallback = p.defaultValue;
+    // that went through the normalised range ("299.9999695").
     auto attributes =
         juce::AudioParameterFloatAttributes()
             .withLabel(p.label)
             .withStringFromValueFunction(
-                [](float value, int maximumLength)
+                [&p](float value, int maximumLength)
                 {
-                    const auto text = ValueTexts::toText(value);
+                    const auto text = p.text(value);
                     return maximumLength > 0 ? text.substring(0, maximumLength) : text;
                 })
-            .withValueFromStringFunction([unit, fallback](const juce::String& text)
-                                         { return ValueTexts::fromText(text, unit).value_or(fallback); });
+            .withValueFromStringFunction([&p](const juce::String& text) { return p.valueFromText(text); });
     return std::make_unique<juce::AudioParameterFloat>(id, p.name, p.range(), p.defaultValue, attributes);
 }
 } // namespace
@@ -73,6 +69,16 @@ juce::NormalisableRange<float> ParameterSpec::range() const
     // A centre value sits at the middle of the travel.
     const float skew = centreRatio > 0.0f ? std::log(0.5f) / std::log(centreRatio) : 1.0f;
     return {start, end, 0.0f, skew, false};
+}
+
+juce::String ParameterSpec::text(float value) const
+{
+    return ValueTexts::toText(value);
+}
+
+float ParameterSpec::valueFromText(const juce::String& text) const
+{
+    return ValueTexts::fromText(text, label).value_or(defaultValue);
 }
 
 const std::array<ParameterSpec, 13>& parameterTable()
@@ -86,5 +92,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     for (const auto& spec : table)
         layout.add(makeParameter(spec));
     return layout;
+}
+
+float plainDefault(const juce::RangedAudioParameter& parameter)
+{
+    const auto id = parameter.getParameterID();
+    for (const auto& row : table)
+        if (id == row.id)
+            return row.defaultValue;
+    return parameter.convertFrom0to1(parameter.getDefaultValue());
 }
 } // namespace vesk::engine

@@ -33,10 +33,20 @@ struct ParameterSpec
     bool inPresets;
 
     juce::NormalisableRange<float> range() const;
+
+    // A continuous parameter's texts, of a value in its units: what a host shows ("300", "30.0")
+    // and the value a typed text stands for (the default when it is not one of its values).
+    juce::String text(float value) const;
+    float valueFromText(const juce::String& text) const;
 };
 
 // The thirteen parameters, in host index order.
 const std::array<ParameterSpec, 13>& parameterTable();
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+// A parameter's default in its own units as the table gives it (300 ms, where the framework's
+// conversion of the normalised default gives 299.999969); for a parameter of no row, that
+// conversion.
+float plainDefault(const juce::RangedAudioParameter& parameter);
 } // namespace vesk::engine

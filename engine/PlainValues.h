@@ -16,7 +16,8 @@ namespace vesk::engine
 // live value it became; while the parameter still holds that live value, the plain one is what
 // VESK reports and saves. Any other change (a knob, a host that sends normalised values) makes
 // the live value count again by itself: nothing needs to be told. A layer for a host that sends
-// plain units (the LV2 plug-in's; a CLAP one alike) holds each value once the framework took it.
+// plain units (the LV2 and CLAP plug-ins') holds each value once the framework took it, and so
+// does the editor's history for every value the editor sets in plain units.
 //
 // The live values the audio uses are the framework's, unchanged. Wait-free; `hold` and `get` may
 // run on any thread.
@@ -35,6 +36,19 @@ public:
 
     // The value in use, in the parameter's own units: the one held, or the live value.
     float get(size_t index) const noexcept;
+    // What to tell of a live value the parameter had: the value held for it when that is the
+    // live value the held one became, otherwise `live` itself (a host's queue of changes holds
+    // earlier values than the one in use).
+    float told(size_t index, float live) const noexcept;
+
+    // The parameter's text of `plain` and the value a text stands for (limited to the range), as
+    // the parameter's own texts give them, but of the value itself rather than of what the trip
+    // through the normalised range makes of it.
+    juce::String text(size_t index, float plain) const;
+    float valueFromText(size_t index, const juce::String& text) const;
+
+    // The index of one of the state's parameters, or size() for any other.
+    size_t indexOf(const juce::AudioProcessorParameter& parameter) const noexcept;
 
     static constexpr size_t size() noexcept { return ParameterIds::all.size(); }
 

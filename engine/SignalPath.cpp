@@ -22,6 +22,16 @@ bool SignalPath::prepare(double newSampleRate, float feedback, float mix)
 
     sampleRate = newSampleRate;
     delayLine.prepare(sampleRate);
+    loopFilters.prepare(sampleRate);
+    restart(feedback, mix);
+    return true;
+}
+
+void SignalPath::restart(float feedback, float mix) noexcept
+{
+    if (!prepared)
+        return;
+    delayLine.restart();
 
     for (auto* glide : {&delayTimeL, &delayTimeR})
         glide->reset(samplesFor(delayGlideSeconds, sampleRate), shortestDelay);
@@ -30,7 +40,7 @@ bool SignalPath::prepare(double newSampleRate, float feedback, float mix)
     feedbackRamp.reset(gainRamp, feedback);
     mixRamp.reset(gainRamp, mix);
 
-    loopFilters.prepare(sampleRate);
+    loopFilters.restart();
     loopFilters.setGlideLength(samplesFor(cutoffGlideSeconds, sampleRate));
     saturator.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
     routing.setGlideLength(samplesFor(routingFadeSeconds, sampleRate));
@@ -42,7 +52,6 @@ bool SignalPath::prepare(double newSampleRate, float feedback, float mix)
     ducker.reset();
     wowFlutter.reset();
     firstBlock = true;
-    return true;
 }
 
 void SignalPath::setBlock(const BlockSettings& s) noexcept

@@ -57,6 +57,9 @@ public:
     // `mix`; everything else starts at the first block's settings. Returns false (and the path
     // is unprepared) for a rate it does not support. Allocates.
     bool prepare(double sampleRate, float feedback, float mix);
+    // The same fresh start at the prepared rate, without allocating (a host's reset between
+    // blocks). Nothing when unprepared.
+    void restart(float feedback, float mix) noexcept;
     bool isPrepared() const noexcept { return prepared; }
 
     double getSampleRate() const noexcept { return sampleRate; }

@@ -2,11 +2,13 @@
 
 namespace vesk::engine
 {
-SoundSlots::SoundSlots(juce::AudioProcessorValueTreeState& p) : parameters(p) {}
+SoundSlots::SoundSlots(juce::AudioProcessorValueTreeState& p, const PlainValues& h) : parameters(p), held(h)
+{
+}
 
 bool SoundSlots::isChanged() const
 {
-    return SoundValues::differ(SoundValues::current(parameters), current.values);
+    return SoundValues::differ(SoundValues::current(held), current.values);
 }
 
 std::optional<ParameterValues> SoundSlots::load(const Preset& preset)
@@ -25,7 +27,7 @@ void SoundSlots::relabel(const Preset& preset)
 
 SoundSlots::Kept SoundSlots::inactive() const
 {
-    return used ? kept : Kept{SoundValues::current(parameters), current};
+    return used ? kept : Kept{SoundValues::current(held), current};
 }
 
 std::optional<ParameterValues> SoundSlots::select(Slot slot)
@@ -33,7 +35,7 @@ std::optional<ParameterValues> SoundSlots::select(Slot slot)
     if (slot == activeSlot)
         return std::nullopt;
     const auto arriving = inactive();
-    kept = {SoundValues::current(parameters), current};
+    kept = {SoundValues::current(held), current};
     current = arriving.preset;
     SoundValues::apply(parameters, arriving.values);
     activeSlot = slot;
@@ -48,7 +50,7 @@ std::optional<ParameterValues> SoundSlots::copy(Slot from, Slot to)
     used = true;
     if (from == activeSlot)
     {
-        kept = {SoundValues::current(parameters), current};
+        kept = {SoundValues::current(held), current};
         return std::nullopt;
     }
     const auto arriving = inactive();
@@ -85,6 +87,6 @@ bool SoundSlots::areUnused() const
         return false;
     if (!used)
         return true;
-    return kept.preset.sameAs(current) && !SoundValues::differ(kept.values, SoundValues::current(parameters));
+    return kept.preset.sameAs(current) && !SoundValues::differ(kept.values, SoundValues::current(held));
 }
 } // namespace vesk::engine

@@ -26,7 +26,8 @@ public:
         Preset preset;
     };
 
-    explicit SoundSlots(juce::AudioProcessorValueTreeState& parameters);
+    // `held`: the parameters' figures as given, which a slot keeps of its sound.
+    SoundSlots(juce::AudioProcessorValueTreeState& parameters, const PlainValues& held);
 
     const Preset& preset() const { return current; }
     // Whether a parameter that presets hold differs from the preset the active slot came from.
@@ -63,6 +64,7 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState& parameters;
+    const PlainValues& held;
     Preset current = Preset::makeDefault();
     Slot activeSlot = a;
     bool used = false;

@@ -25,6 +25,14 @@ ParameterValues SoundValues::current(const juce::AudioProcessorValueTreeState& p
     return values;
 }
 
+ParameterValues SoundValues::current(const PlainValues& held)
+{
+    ParameterValues values{};
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = held.get(i);
+    return values;
+}
+
 ParameterValues SoundValues::limited(ParameterValues values)
 {
     // What the parameters will hold: a switch is off or on as the engine reads it, a note value a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ParameterIds.h"
+#include "engine/PlainValues.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,6 +19,9 @@ struct SoundValues
 
     // What the parameters hold now.
     static ParameterValues current(const juce::AudioProcessorValueTreeState& parameters);
+    // The same with the figures they were given in their own units (a typed 375 ms, a preset's
+    // 2400 Hz), as the state saves them, where they still hold.
+    static ParameterValues current(const PlainValues& held);
 
     // Each value as its parameter will hold it: within its range, a switch 0 or 1, a note value a
     // whole index; a value that is not a number takes the default.

@@ -1,6 +1,7 @@
 // VESK.clap hosted by the console CLAP host: its parameters as a host lists them, renders compared
-// with the offline renderer for the same settings, parameter events inside blocks, and its state,
-// saved and restored and compared with the VST3's.
+// with the offline renderer for the same settings, parameter events inside blocks, the values a
+// host sends held and told back as sent, and its state, saved and restored and compared with the
+// VST3's.
 #include "ClapPrograms.h"
 #include "RenderComparison.h"
 #include "engine/DelayProcessor.h"
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 using namespace vesk::engine;
 using namespace vesk::tools;
@@ -57,11 +59,11 @@ TEST(ClapParameters, KeepTheirIdsNamesRangesAndValueTexts)
             EXPECT_EQ(id, fixedIds.at(spec.id));
         }
 
-        // The host's range and default in the parameter's own units; the default passes through the
-        // framework's normalised value on the way, and may move by a float step there.
+        // The host's range and default in the parameter's own units, as the table gives them (the
+        // framework's normalised default converted back would move by a float step).
         EXPECT_EQ(static_cast<double>(p["minimum"]), spec.start);
         EXPECT_EQ(static_cast<double>(p["maximum"]), spec.end);
-        EXPECT_NEAR(static_cast<double>(p["default"]), spec.defaultValue, 1e-4 * (spec.end - spec.start));
+        EXPECT_EQ(static_cast<double>(p["default"]), spec.defaultValue);
         // The texts a host shows are the processor's own.
         EXPECT_EQ(p["default_text"].toString(), parameterOf(processor, spec.id).getCurrentValueAsText());
         const auto flags = p["flags"].getArray();
@@ -196,6 +198,198 @@ TEST(ClapEvents, NoChangeIsLostInsideABlockOrAtItsEnd)
 
 namespace
 {
+struct SentValue
+{
+    const char* id;
+    float value;
+    const char* text = nullptr;  // what the host is to show for it, where the row says
+    const char* typed = nullptr; // sent as this text, which the host reads through the plug-in
+};
+
+struct SentCase
+{
+    const char* name;
+    bool asEvents; // inside a block; otherwise before the instance starts, in a flush
+    std::vector<SentValue> values;
+};
+
+void PrintTo(const SentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The figures a saved block holds, by ID, as written.
+std::map<juce::String, float> figuresIn(const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData(block);
+    std::map<juce::String, float> figures;
+    if (const auto xml =
+            juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize())))
+        for (const auto* child : xml->getChildWithTagNameIterator("PARAM"))
+            figures[child->getStringAttribute("id")] = static_cast<float>(child->getDoubleAttribute("value"));
+    return figures;
+}
+
+// A number of the host's JSON, which keeps a float's every digit but not a double's.
+float asFloat(const juce::var& number)
+{
+    return static_cast<float>(static_cast<double>(number));
+}
+
+const ParameterSpec& specOf(const char* id)
+{
+    for (const auto& spec : parameterTable())
+        if (juce::String(spec.id) == id)
+            return spec;
+    throw std::invalid_argument(id);
+}
+
+const ParameterSpec* specOfClapId(juce::int64 id)
+{
+    for (const auto& spec : parameterTable())
+        if (static_cast<juce::int64>(static_cast<juce::uint32>(juce::String(spec.id).hashCode())) == id)
+            return &spec;
+    return nullptr;
+}
+} // namespace
+
+class ClapValuesSent : public testing::TestWithParam<SentCase>
+{
+};
+
+// A value the host sends in the parameter's own units is the value VESK holds, tells the host
+// back (with its text) and saves, to the float, and every other parameter stays at its default
+// exactly. A new instance given that state holds, tells and saves the same floats, and the values
+// it sends back when the state is loaded are those floats too.
+TEST_P(ClapValuesSent, AreHeldToldBackAndSavedAsSentAndComeBackSoFromTheState)
+{
+    const auto& c = GetParam();
+    const TempFolder temp;
+    ASSERT_TRUE(writeWavFile(temp.file("in.wav"), bursts(2, 48000.0, 0.1, 0.0), 48000.0));
+
+    std::map<juce::String, float> expected;
+    for (const auto& spec : parameterTable())
+        expected[spec.id] = spec.defaultValue;
+    juce::StringArray sending{temp.path("in.wav"), temp.path("sent.wav"), "--save-state",
+                              temp.path("sent.state")};
+    for (const auto& v : c.values)
+    {
+        expected[v.id] = v.value;
+        const auto setting =
+            v.typed != nullptr ? juce::String(v.id) + "=" + v.typed : settingText({v.id, v.value});
+        sending.addArray(c.asEvents ? juce::StringArray{"--set-at", "1000:" + setting}
+                                    : juce::StringArray{"--set", setting});
+    }
+    const auto sent = runClapHost("process", sending);
+    const auto loaded =
+        runClapHost("process", {temp.path("in.wav"), temp.path("loaded.wav"), "--load-state",
+                                temp.path("sent.state"), "--save-state", temp.path("loaded.state")});
+
+    for (const auto* run : {&sent, &loaded})
+    {
+        SCOPED_TRACE(run == &sent ? "sent" : "loaded from the state");
+        ASSERT_EQ(run->exitCode, 0) << run->errors;
+        EXPECT_EQ(assertionsBeyondTheWrappers(run->errors), juce::StringArray()) << run->errors;
+        const auto told = run->json["parameters"];
+        for (const auto& spec : parameterTable())
+            EXPECT_EQ(asFloat(told[spec.name]["value"]), expected[spec.id]) << spec.id;
+        for (const auto& v : c.values)
+            if (v.text != nullptr)
+            {
+                EXPECT_EQ(told[juce::Identifier(specOf(v.id).name)]["text"].toString(), v.text) << v.id;
+            }
+        EXPECT_EQ(figuresIn(temp.file(run == &sent ? "sent.state" : "loaded.state")), expected);
+    }
+
+    // Loading the state moved the parameters that differ from a new instance's; the host hears of
+    // each of them with its value as held.
+    const auto* sentBack = loaded.json["sent_back"].getArray();
+    ASSERT_NE(sentBack, nullptr) << loaded.output;
+    std::map<juce::String, float> heard;
+    for (const auto& event : *sentBack)
+    {
+        const auto* spec = specOfClapId(static_cast<juce::int64>(event["id"]));
+        ASSERT_NE(spec, nullptr) << juce::JSON::toString(event);
+        heard[spec->id] = asFloat(event["value"]);
+        EXPECT_EQ(heard[spec->id], expected[spec->id]) << spec->id;
+    }
+    for (const auto& v : c.values)
+        if (v.value != specOf(v.id).defaultValue)
+        {
+            EXPECT_EQ(heard.count(v.id), 1u) << v.id;
+        }
+}
+
+// The values the framework's round trip moves (Time 300 comes back as 299.999969, 50 as
+// 49.9999962, Low Cut 120 as 120.000046, 333 as 332.999969, Mix 30 as 30.0000019, High Cut 7000
+// as 7000.00049), the ends of the ranges, and values whose text the round trip changes.
+const SentCase sentCases[] = {
+    {"MovedByTheRoundTripInAFlush",
+     false,
+     {{ParameterIds::timems, 50.0f},
+      {ParameterIds::lowcut, 333.0f},
+      {ParameterIds::mix, 33.3f},
+      {ParameterIds::highcut, 7777.0f},
+      {ParameterIds::offset, 12.3f}}},
+    {"MovedByTheRoundTripAsEventsInABlock",
+     true,
+     {{ParameterIds::timems, 333.0f},
+      {ParameterIds::lowcut, 50.0f},
+      {ParameterIds::feedback, 66.6f},
+      {ParameterIds::highcut, 1234.5f},
+      {ParameterIds::offset, -12.3f}}},
+    {"DefaultsSentAsValues",
+     true,
+     {{ParameterIds::timems, 300.0f},
+      {ParameterIds::lowcut, 120.0f},
+      {ParameterIds::mix, 30.0f},
+      {ParameterIds::highcut, 7000.0f}}},
+    {"LowerEnds",
+     false,
+     {{ParameterIds::timems, 1.0f},
+      {ParameterIds::lowcut, 20.0f},
+      {ParameterIds::highcut, 1000.0f},
+      {ParameterIds::offset, -50.0f},
+      {ParameterIds::mix, 0.0f},
+      {ParameterIds::width, 0.0f},
+      {ParameterIds::time, 0.0f},
+      {ParameterIds::sync, 0.0f}}},
+    {"UpperEnds",
+     true,
+     {{ParameterIds::timems, 2000.0f},
+      {ParameterIds::lowcut, 2000.0f},
+      {ParameterIds::highcut, 20000.0f},
+      {ParameterIds::offset, 50.0f},
+      {ParameterIds::feedback, 100.0f},
+      {ParameterIds::drive, 100.0f},
+      {ParameterIds::mod, 100.0f},
+      {ParameterIds::duck, 100.0f},
+      {ParameterIds::time, 11.0f},
+      {ParameterIds::pingpong, 1.0f}}},
+    // Through the round trip 107.5 ms reads "107" and -24.85 % reads "-24.8".
+    {"TextsOfTheValuesThemselves",
+     false,
+     {{ParameterIds::timems, 107.5f, "108"},
+      {ParameterIds::offset, -24.85f, "-24.9"},
+      {ParameterIds::time, 3.0f, "1/16D"},
+      {ParameterIds::pingpong, 1.0f, "On"}}},
+    // A host's field: the text read through the plug-in, then sent as a value.
+    {"TextsReadThroughThePlugIn",
+     false,
+     {{ParameterIds::timems, 375.0f, nullptr, "375 ms"},
+      {ParameterIds::lowcut, 333.0f, nullptr, "333 Hz"},
+      {ParameterIds::highcut, 7500.0f, nullptr, "7.5 kHz"},
+      {ParameterIds::mix, 33.3f, nullptr, "33.3 %"},
+      {ParameterIds::time, 7.0f, nullptr, "1/4T"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClapValuesSent, testing::ValuesIn(sentCases),
+                         [](const testing::TestParamInfo<SentCase>& test)
+                         { return std::string(test.param.name); });
+
+namespace
+{
 // The parameter values a saved block holds, by ID.
 std::map<juce::String, float> valuesIn(const juce::MemoryBlock& block)
 {
@@ -292,9 +486,20 @@ TEST(ClapState, HoldsTheSameValuesAsTheVst3StateOfTheSameSettings)
     ASSERT_NE(component, nullptr) << xml->toString();
     ASSERT_TRUE(vst3State.fromBase64Encoding(component->getAllSubText()));
 
-    // The same processor block; the framework's VST3 wrapper adds its own data (the bypass) after it.
+    // The same values in use. The figures differ where the VST3 host's normalised values came back
+    // a float step away: the CLAP state holds the settings as the host sent them, the VST3's (a
+    // processor block like it, with the framework wrapper's own data after it) what the
+    // normalised values come back as.
     const auto clapState = fileBytes(temp.file("clap.state"));
     EXPECT_EQ(valuesIn(clapState), valuesIn(vst3State));
-    ASSERT_GE(vst3State.getSize(), clapState.getSize());
-    EXPECT_EQ(juce::MemoryBlock(vst3State.getData(), clapState.getSize()), clapState);
+    const auto clapFigures = figuresIn(temp.file("clap.state"));
+    const auto vst3File = temp.file("vst3.state");
+    ASSERT_TRUE(vst3File.replaceWithData(vst3State.getData(), vst3State.getSize()));
+    const auto vst3Figures = figuresIn(vst3File);
+    ASSERT_EQ(vst3Figures.size(), clapFigures.size());
+    for (const auto& s : everyParameter)
+    {
+        EXPECT_EQ(clapFigures.at(s.id), s.plain) << s.id;
+        EXPECT_NEAR(vst3Figures.at(s.id), s.plain, 1e-3) << s.id;
+    }
 }

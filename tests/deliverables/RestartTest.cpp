@@ -1,12 +1,16 @@
 // A restart of the audio as each deliverable meets one: the LV2 plug-in deactivated and activated
-// by its host, the VST3 plug-in set inactive and active again, the standalone program's audio
-// device stopped and started. From the restart on the delay is what a new instance prepared with
-// the same values makes: nothing of what played before comes back.
+// by its host, the VST3 plug-in set inactive and active again, the CLAP plug-in reset by its host
+// or deactivated and activated, the standalone program's audio device stopped and started. From
+// the restart on the delay is what a new instance prepared with the same values makes: nothing of
+// what played before comes back.
 #include "AudioFiles.h"
 #include "HostProcess.h"
 #include "Lv2Programs.h"
 #include "ParameterSettings.h"
 #include "ProcessorHarness.h"
+#ifdef VESK_CLAP_BUNDLE
+#include "ClapPrograms.h"
+#endif
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -108,6 +112,26 @@ juce::AudioBuffer<float> throughVst3(const juce::AudioBuffer<float>& in)
     EXPECT_EQ(assertionText(run.json), "");
     return readOutput(temp.file("out.wav"));
 }
+
+#ifdef VESK_CLAP_BUNDLE
+// The CLAP plug-in in the console CLAP host: `restart` (its reset, or a deactivation and an
+// activation) between two blocks.
+juce::AudioBuffer<float> throughClap(const juce::AudioBuffer<float>& in, const char* restart)
+{
+    const TempFolder temp;
+    if (!writeWavFile(temp.file("in.wav"), in, rate))
+        return {};
+    juce::StringArray args{
+        temp.path("in.wav"),           temp.path("out.wav"), "--block", juce::String(blockSize), restart,
+        juce::String(restartAt / rate)};
+    for (const auto& [id, value] : settings)
+        args.addArray({"--set", juce::String(id) + "=" + number(value)});
+    const auto run = runClapHost("process", args);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(assertionsBeyondTheWrappers(run.errors), juce::StringArray()) << run.errors;
+    return readOutput(temp.file("out.wav"));
+}
+#endif
 
 // What the standalone program hears from its sound card, which these machines do not have: a
 // device of the test's own that hands the framework's player (the one the program runs the
@@ -216,6 +240,11 @@ TEST_P(Restart, StartsFromSilenceAsANewInstanceWithTheSameValues)
 const RestartCase restartCases[] = {
     {"Lv2DeactivatedAndActivatedByItsHost", throughLv2},
     {"Vst3SetInactiveAndActive", throughVst3},
+#ifdef VESK_CLAP_BUNDLE
+    {"ClapResetByItsHost", [](const juce::AudioBuffer<float>& in) { return throughClap(in, "--reset"); }},
+    {"ClapDeactivatedAndActivated",
+     [](const juce::AudioBuffer<float>& in) { return throughClap(in, "--reactivate"); }},
+#endif
     {"StandaloneDeviceStoppedAndStarted", throughPlayer},
 };
 

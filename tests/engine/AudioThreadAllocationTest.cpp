@@ -38,7 +38,7 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 
-TEST(AudioThread, ProcessBlockAllocatesNothingWhileParametersMove)
+TEST(AudioThread, ProcessBlockAndAHostsResetAllocateNothingWhileParametersMove)
 {
     for (const int channels : {1, 2})
     {
@@ -58,6 +58,8 @@ TEST(AudioThread, ProcessBlockAllocatesNothingWhileParametersMove)
                 h.setTempo(i % 100 == 0 ? std::optional<double>() : std::optional<double>(90.0 + i));
 
             counting = true;
+            if (i % 97 == 96)
+                h.processor.reset(); // a host's reset between blocks runs on the audio thread
             h.processBlock(block);
             counting = false;
         }

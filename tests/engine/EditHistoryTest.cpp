@@ -122,3 +122,37 @@ TEST_F(History, HoldsAtLeastAHundredSteps)
     EXPECT_NEAR(plain("feedback"), static_cast<float>(20 % 100), 1e-3f)
         << "back to the oldest kept step's start";
 }
+
+// A value the editor gives in the parameter's own units (a typed 375 ms, a default, a knob's
+// value in a gesture) is held as given, and so is every value undo and redo give back: what the
+// state saves and a host that speaks those units is told, not what the normalised round trip
+// moves them to.
+TEST_F(History, ValuesGivenInTheirUnitsComeBackExactlyThroughUndoAndRedo)
+{
+    const auto held = [this](const char* id)
+    { return processor.plainValues.get(processor.plainValues.indexOf(param(id))); };
+    ASSERT_NE(param("timems").convertFrom0to1(param("timems").convertTo0to1(375.0f)), 375.0f)
+        << "a value the round trip moves";
+
+    history.perform("Type", {to("timems", 375), to("lowcut", 333)});
+    history.perform("Reset", {to("timems", 300)});
+    // A drag, whose values reach the parameter another way: the editor holds the knob's value.
+    history.beginGesture("Change Low Cut", {&param("lowcut")});
+    setPlainValue(processor.parameters, "lowcut", 120);
+    history.hold(param("lowcut"), 120);
+    history.endGesture();
+    EXPECT_EQ(held("lowcut"), 120.0f);
+
+    const struct
+    {
+        bool undo;
+        float timems, lowcut;
+    } walk[] = {{true, 300, 333},  {true, 375, 333},  {true, 300, 120},
+                {false, 375, 333}, {false, 300, 333}, {false, 300, 120}};
+    for (const auto& step : walk)
+    {
+        EXPECT_TRUE(step.undo ? history.undo() : history.redo());
+        EXPECT_EQ(held("timems"), step.timems);
+        EXPECT_EQ(held("lowcut"), step.lowcut);
+    }
+}

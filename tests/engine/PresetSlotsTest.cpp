@@ -313,3 +313,49 @@ TEST(PresetSlots, OddPresetAndSlotElementsFollowOneRuleEach)
         EXPECT_FLOAT_EQ(plain(p, "feedback"), c.feedbackInB);
     }
 }
+
+// A sound the parameters hold as given (a typed 375 ms, a host's 333 Hz) keeps those figures
+// through the A/B compare: in the inactive slot, in the state beside the parameters, and when it
+// comes back; not the few float steps the framework's normalised values move them by.
+TEST(PresetSlots, ASlotKeepsTheFiguresItsSoundWasHeldWith)
+{
+    DelayProcessor p;
+    auto& timems = *p.parameters.getParameter("timems");
+    auto& lowcut = *p.parameters.getParameter("lowcut");
+    ASSERT_NE(timems.convertFrom0to1(timems.convertTo0to1(375.0f)), 375.0f) << "a value the round trip moves";
+    p.editHistory.perform(
+        "Type", {EditHistory::Change::toPlain(timems, 375.0f), EditHistory::Change::toPlain(lowcut, 333.0f)});
+    const auto held = [&p](const char* id)
+    { return p.plainValues.get(p.plainValues.indexOf(*p.parameters.getParameter(id))); };
+
+    // A, kept while B plays: the figures in the state's slot.
+    p.selectSlot(SoundSlots::b);
+    p.loadPreset(factory("Doubler").preset());
+    const auto written = stateOf(p);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(written.getData(), static_cast<int>(written.getSize()));
+    ASSERT_NE(xml, nullptr);
+    const auto* slot = xml->getChildByName("SLOT");
+    ASSERT_NE(slot, nullptr) << xml->toString();
+    EXPECT_EQ(slot->getChildByAttribute("id", "timems")->getStringAttribute("value"), "375.0");
+    EXPECT_EQ(slot->getChildByAttribute("id", "lowcut")->getStringAttribute("value"), "333.0");
+
+    // Back to A, and A copied into B and played there.
+    p.selectSlot(SoundSlots::a);
+    EXPECT_EQ(held("timems"), 375.0f);
+    EXPECT_EQ(held("lowcut"), 333.0f);
+    p.copySlot(SoundSlots::a, SoundSlots::b);
+    p.selectSlot(SoundSlots::b);
+    EXPECT_EQ(held("timems"), 375.0f);
+    EXPECT_EQ(held("lowcut"), 333.0f);
+    // And so again in a new instance given the state, on both slots.
+    DelayProcessor loaded;
+    load(loaded, stateOf(p));
+    for (const auto s : {SoundSlots::b, SoundSlots::a})
+    {
+        loaded.selectSlot(s);
+        EXPECT_EQ(
+            loaded.plainValues.get(loaded.plainValues.indexOf(*loaded.parameters.getParameter("timems"))),
+            375.0f);
+    }
+}

@@ -1,5 +1,6 @@
-// Every tool's command line: --help and -h answer with the usage and touch nothing, and an output
-// path that looks like an option is refused instead of being created.
+// Every tool's command line: --help and -h answer with the usage and touch nothing, an output
+// path that looks like an option is refused instead of being created, and a request that fails is
+// one line on stderr with exit code 2.
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -8,16 +9,20 @@ namespace
 struct Run
 {
     int exitCode;
-    juce::String output; // stdout only
+    juce::String output; // stdout only, or stderr only
 };
 
-// Runs `binary` with `args` in `folder`, as a user in a shell there would.
-Run runIn(const juce::File& folder, const char* binary, const juce::StringArray& args)
+// Runs `binary` with `args` in `folder`, as a user in a shell there would (with the variable
+// assignments of `environment`); `errors` keeps its stderr instead of its stdout.
+Run runIn(const juce::File& folder, const char* binary, const juce::StringArray& args, bool errors = false,
+          const juce::String& environment = {})
 {
-    juce::String script =
-        "cd " + folder.getFullPathName().quoted('\'') + " && exec " + juce::String(binary).quoted('\'');
+    juce::String script = "cd " + folder.getFullPathName().quoted('\'') + " && " + environment + " exec " +
+                          juce::String(binary).quoted('\'');
     for (const auto& a : args)
         script << " " << a.quoted('\'');
+    if (errors)
+        script << " 2>&1 >/dev/null";
     juce::ChildProcess process;
     if (!process.start(juce::StringArray{"/bin/sh", "-c", script}, juce::ChildProcess::wantStdOut))
         return {-1, "could not start"};
@@ -79,6 +84,35 @@ TEST_F(ToolCommandLines, AnOutputPathThatLooksLikeAnOptionIsRefused)
         const auto run = runIn(folder, tool.binary, tool.refusedOutput);
         EXPECT_EQ(run.exitCode, 2) << tool.binary;
         EXPECT_EQ(entries(), 0) << tool.binary << " created its output";
+    }
+}
+
+TEST_F(ToolCommandLines, AFailedRequestIsOneLineOnStderrWithExitCode2)
+{
+    const struct
+    {
+        const char* binary;
+        const char* name;
+        juce::StringArray args;
+        const char* environment = "";
+    } failures[] = {
+        {VESK_RENDER_BIN, "vesk-render", {"missing.wav", "out.wav"}},
+#ifdef VESK_LV2_HOST_BIN
+        // The LV2 path is the empty folder, so no plug-in has the URI.
+        {VESK_LV2_HOST_BIN, "vesk-lv2-host", {"describe", "urn:vesk-test:none"}, "LV2_PATH=."},
+#endif
+#ifdef VESK_CLAP_HOST_BIN
+        {VESK_CLAP_HOST_BIN, "vesk-clap-host", {"describe", "missing.clap"}},
+#endif
+    };
+    for (const auto& f : failures)
+    {
+        const auto run = runIn(folder, f.binary, f.args, true, f.environment);
+        const auto lines = juce::StringArray::fromLines(run.output.trimEnd());
+        EXPECT_EQ(run.exitCode, 2) << f.name << " " << f.args.joinIntoString(" ") << ": " << run.output;
+        ASSERT_EQ(lines.size(), 1) << f.name << ": " << run.output;
+        EXPECT_TRUE(lines[0].startsWith(juce::String(f.name) + ": ")) << lines[0];
+        EXPECT_EQ(entries(), 0) << f.name << " wrote into its folder";
     }
 }
 

@@ -22,7 +22,8 @@ constexpr const char* usage =
     R"(usage: vesk-clap-host describe PLUGIN.clap
        vesk-clap-host process PLUGIN.clap INPUT OUTPUT [--id ID] [--set NAME=VALUE]...
                       [--set-at FRAME:NAME=VALUE]... [--bpm BPM] [--block N] [--tail SECONDS]
-                      [--load-state FILE] [--save-state FILE]
+                      [--load-state FILE] [--save-state FILE] [--reset SECONDS]...
+                      [--reactivate SECONDS]...
        vesk-clap-host editor PLUGIN.clap [--id ID] [--set NAME=VALUE]... [--scale S]
                       [--seconds S] [--screenshot FILE.png]
 
@@ -43,6 +44,9 @@ editor    embeds the editor in a window of the host's (X11, needs a display), se
   --load-state  restore this state (as --save-state wrote it) before the instance starts;
                 --set comes after it
   --save-state  save the state into this file after processing
+  --reset       the plug-in's reset (as hosts call it on a jump of the transport) before the first
+                block at or after SECONDS
+  --reactivate  deactivate and activate the instance before the first block at or after SECONDS
   --scale       the host's scale for the editor (default 1)
 )";
 
@@ -143,11 +147,24 @@ juce::var describe(const juce::File& file)
                    {"plugins", plugins}});
 }
 
+// Something done to the instance between blocks, from a given time on.
+struct Restart
+{
+    enum class Kind
+    {
+        reset,
+        reactivate
+    };
+    Kind kind;
+    double seconds;
+};
+
 struct Options
 {
     juce::String id, loadState, saveState, screenshot;
     std::vector<std::pair<juce::String, juce::String>> settings;
     std::vector<CommandLine::TimedSetting> timed;
+    std::vector<Restart> restarts;
     std::optional<double> bpm;
     int block = 512;
     double tail = 0.0, scale = 1.0, seconds = 2.0;
@@ -178,6 +195,9 @@ Options parseOptions(const juce::StringArray& args, int from)
             o.loadState = value;
         else if (arg == "--save-state")
             o.saveState = value;
+        else if (arg == "--reset" || arg == "--reactivate")
+            o.restarts.push_back({arg == "--reset" ? Restart::Kind::reset : Restart::Kind::reactivate,
+                                  requireNumber(arg, value, 0.0, 600.0)});
         else if (arg == "--scale")
             o.scale = requireNumber(arg, value, 0.25, 4.0);
         else if (arg == "--seconds")
@@ -232,6 +252,15 @@ juce::var parameterValues(const ClapPlugin& plugin)
     return juce::var(values);
 }
 
+// The parameter values the plug-in sent back (its editor's changes, a loaded state's), in order.
+juce::Array<juce::var> valuesSentBack(const ClapPlugin& plugin)
+{
+    juce::Array<juce::var> sent;
+    for (const auto& event : plugin.valuesSentBack())
+        sent.add(object({{"id", static_cast<juce::int64>(event.param_id)}, {"value", event.value}}));
+    return sent;
+}
+
 juce::Array<juce::var> logLines(ClapPlugin& plugin)
 {
     juce::Array<juce::var> lines;
@@ -269,8 +298,21 @@ juce::var process(const juce::File& file, const juce::File& input, const juce::F
     juce::AudioBuffer<float> out(outs, total);
     out.clear();
 
+    auto restarts = o.restarts;
     for (int start = 0; start < total; start += o.block)
     {
+        for (auto& r : restarts)
+            if (r.seconds >= 0.0 && r.seconds * audio->sampleRate <= start)
+            {
+                if (r.kind == Restart::Kind::reset)
+                    plugin.reset();
+                else
+                {
+                    plugin.deactivate();
+                    plugin.activate(audio->sampleRate, o.block);
+                }
+                r.seconds = -1.0; // done
+            }
         const int n = juce::jmin(o.block, total - start);
         std::vector<const float*> inputs;
         for (int i = 0; i < ins; ++i)
@@ -300,6 +342,7 @@ juce::var process(const juce::File& file, const juce::File& input, const juce::F
                    {"latency", static_cast<int>(latency)},
                    {"tail", tail ? juce::var(static_cast<juce::int64>(*tail)) : juce::var()},
                    {"parameters", parameterValues(plugin)},
+                   {"sent_back", valuesSentBack(plugin)},
                    {"log", logLines(plugin)}});
 }
 

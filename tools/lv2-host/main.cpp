@@ -336,6 +336,10 @@ int main(int argc, char* argv[])
     catch (const ToolError& error)
     {
         std::cerr << "vesk-lv2-host: " << error.what() << std::endl;
-        return 2;
     }
+    catch (const Lv2Error& error)
+    {
+        std::cerr << "vesk-lv2-host: " << error.what() << std::endl;
+    }
+    return 2;
 }

@@ -6,7 +6,7 @@ using namespace vesk::test;
 
 namespace
 {
-constexpr int feedbackKnob = 2, mixKnob = 3;
+constexpr int timeKnob = 0, feedbackKnob = 2, mixKnob = 3, lowCutKnob = 6;
 constexpr auto command = juce::ModifierKeys::commandModifier;
 constexpr auto shift = juce::ModifierKeys::shiftModifier;
 
@@ -23,6 +23,75 @@ juce::StringArray menuItems(juce::Component& editor)
 } // namespace
 
 using Undo = ControlsFixture;
+
+namespace
+{
+// The figure the instance's saved state holds for a parameter.
+float saved(juce::AudioProcessor& processor, const char* id)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation(block);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
+    const auto* child = xml != nullptr ? xml->getChildByAttribute("id", id) : nullptr;
+    return child != nullptr ? static_cast<float>(child->getDoubleAttribute("value")) : -1.0e9f;
+}
+
+void typeInto(vesk::gui::DelayEditor& e, int knob, const char* text)
+{
+    auto& readout = e.getValueReadout(knob);
+    window::doubleClick(readout, readout.getLocalBounds().getCentre().toFloat());
+    window::key(e, juce::KeyPress(juce::KeyPress::backspaceKey));
+    window::type(e, text);
+    window::key(e, juce::KeyPress(juce::KeyPress::returnKey));
+}
+
+void resetAllFromTheMenu(vesk::gui::DelayEditor& e)
+{
+    window::click(e.getLogoButton(), {60.0f, 40.0f});
+    auto* menu = findChild<juce::Component>(e, [](juce::Component& c) { return c.getName() == "menu"; });
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 3; ++i) // Settings..., Undo, then past the disabled Redo to the reset
+        menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    pumpMessages();
+}
+} // namespace
+
+// Typed values, the knob's reset and "Reset all parameters", and what undo and redo give back,
+// are saved as given (375 ms, not the 374.99997 the framework's round trip makes of it).
+TEST_F(Undo, TypedValuesResetsAndWhatUndoAndRedoGiveBackAreSavedExactly)
+{
+    setPlain("sync", 0.0f);
+    auto& e = openWindow();
+    ASSERT_NE(param("timems").convertFrom0to1(param("timems").convertTo0to1(375.0f)), 375.0f);
+
+    typeInto(e, timeKnob, "375");
+    typeInto(e, lowCutKnob, "333 Hz");
+    EXPECT_EQ(saved(processor, "timems"), 375.0f);
+    EXPECT_EQ(saved(processor, "lowcut"), 333.0f);
+
+    resetAllFromTheMenu(e);
+    EXPECT_EQ(saved(processor, "timems"), 300.0f);
+    EXPECT_EQ(saved(processor, "lowcut"), 120.0f);
+    EXPECT_EQ(saved(processor, "sync"), 1.0f);
+    e.undo();
+    EXPECT_EQ(saved(processor, "timems"), 375.0f);
+    EXPECT_EQ(saved(processor, "lowcut"), 333.0f);
+    EXPECT_FALSE(e.isTimeKnobInSyncMode());
+
+    auto& time = e.getKnobSlider(timeKnob);
+    window::doubleClick(time, centreOf(time));
+    EXPECT_EQ(saved(processor, "timems"), 300.0f) << "the knob's reset";
+    window::key(e, juce::KeyPress('z', command, 0));
+    EXPECT_EQ(saved(processor, "timems"), 375.0f);
+    window::key(e, juce::KeyPress('z', command, 0));
+    EXPECT_EQ(saved(processor, "lowcut"), 120.0f) << "the typed Low Cut undone";
+    window::key(e, juce::KeyPress('y', command, 0));
+    EXPECT_EQ(saved(processor, "lowcut"), 333.0f);
+    window::key(e, juce::KeyPress('y', command, 0));
+    EXPECT_EQ(saved(processor, "timems"), 300.0f);
+}
 
 TEST_F(Undo, ADragATypedValueAndAResetUndoneThreeTimesAndRedoneOnce)
 {

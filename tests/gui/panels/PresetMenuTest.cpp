@@ -316,6 +316,43 @@ TEST_F(PresetMenu, LoadingAPresetSwitchingAndCopyingAreEachOneStepOfTheUndoHisto
     EXPECT_EQ(processor.currentPreset().name, "Cassette") << "A took B's sound";
 }
 
+// The figures a sound was given in the parameters' own units (a typed 375 ms) go as they are
+// into a saved preset, and come back as they were when a preset load is undone and when the
+// preset is loaded again.
+TEST_F(PresetMenu, APresetSavedAndAPresetLoadUndoneKeepTheFiguresAsGiven)
+{
+    auto& e = openOnScreen();
+    auto& history = processor.editHistory;
+    const auto held = [this](const char* id) {
+        return processor.plainValues.get(
+            processor.plainValues.indexOf(*processor.parameters.getParameter(id)));
+    };
+    history.perform("Type",
+                    {EditHistory::Change::toPlain(*processor.parameters.getParameter("timems"), 375.0f),
+                     EditHistory::Change::toPlain(*processor.parameters.getParameter("lowcut"), 333.0f)});
+    ASSERT_EQ(held("timems"), 375.0f);
+
+    choose(e, "Save as...");
+    e.getPresetPanel().getNameField().setText("Exact");
+    click(e.getPresetPanel().getActionButton(), {10, 10});
+    const auto file = juce::parseXML(folder.getRoot().getChildFile("Exact.vesk"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getChildByAttribute("id", "timems")->getStringAttribute("value"), "375.0");
+    EXPECT_EQ(file->getChildByAttribute("id", "lowcut")->getStringAttribute("value"), "333.0");
+
+    choose(e, "Dub Echo");
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(held("timems"), 375.0f);
+    EXPECT_EQ(held("lowcut"), 333.0f);
+    ASSERT_TRUE(history.redo());
+    const auto dub = factoryPresets()[static_cast<size_t>(findFactoryPreset("Dub Echo"))].values();
+    EXPECT_EQ(held("lowcut"), dub[7]) << "the preset's own figure again";
+
+    choose(e, "Exact");
+    EXPECT_EQ(held("timems"), 375.0f);
+    EXPECT_EQ(held("lowcut"), 333.0f);
+}
+
 TEST_F(PresetMenu, WithTheKeyboardTheBarStepsAndOpensItsMenu)
 {
     auto& e = openOnScreen();
