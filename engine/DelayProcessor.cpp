@@ -27,8 +27,10 @@ enum Index : size_t
     drive,
     mod,
     duck,
-    width
+    width,
+    dry
 };
+static_assert(dry + 1 == ParameterIds::all.size(), "one index per parameter");
 
 struct Peak
 {
@@ -157,6 +159,7 @@ BlockSettings DelayProcessor::blockSettings(const LiveParameters::Values& v, dou
     s.mod = v[mod];
     s.duck = v[duck];
     s.width = v[width];
+    s.dry = isOn(v[dry]);
     return s;
 }
 

@@ -32,7 +32,9 @@ struct SavedState
     // What a block says about each parameter, in host index order: nothing (the parameter keeps
     // its value), or the value to take, finite and within the parameter's range. A `PARAM`
     // without `value` gives the parameter's default; a value that is not a number is ignored,
-    // and an infinite one takes the nearer end of the range.
+    // and an infinite one takes the nearer end of the range. A parameter that came after the
+    // first version takes its default when the block does not name it (the block is older than
+    // the parameter).
     using Values = std::array<std::optional<float>, ParameterIds::all.size()>;
 
     struct Contents

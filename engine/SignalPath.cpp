@@ -47,6 +47,7 @@ void SignalPath::restart(float feedback, float mix) noexcept
     wowFlutter.setGlideLength(samplesFor(modGlideSeconds, sampleRate));
     ducker.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
     width.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
+    dryLevel.setGlideLength(samplesFor(dryFadeSeconds, sampleRate));
 
     onsets.reset();
     ducker.reset();
@@ -69,6 +70,7 @@ void SignalPath::setBlock(const BlockSettings& s) noexcept
     wowFlutter.setBlock(s.mod, sr);
     ducker.setBlock(s.duck, sr);
     width.setBlock(s.width);
+    dryLevel.setTarget(s.dry ? 1.0f : 0.0f);
     onsets.setBlock(sr);
 
     // The first block after preparation starts at its own settings instead of gliding in.
@@ -82,6 +84,7 @@ void SignalPath::setBlock(const BlockSettings& s) noexcept
         wowFlutter.settle();
         ducker.settle();
         width.settle();
+        dryLevel.settle();
     }
 }
 
@@ -198,9 +201,16 @@ template <typename Lanes> void SignalPath::processRun(float* left, float* right,
     }
     delayLine.advance(n);
 
-    // Wet signal: ducked, widened, added to the untouched dry signal.
+    // Wet signal: ducked, widened, added to the untouched dry signal. With the dry signal off (on
+    // a send) or fading, the dry part is scaled; fully on it is added as it came.
     const float* depths = ducker.depths(n);
     const float* factors = width.factors(n);
+    const float* dryGains = dryLevel.isAt(1.0f) ? nullptr : dryLevel.run(n);
+    auto dryPart = [&](const RunBuffer<float>& input, int i)
+    {
+        const auto x = Lanes::load(input.data() + i);
+        return dryGains == nullptr ? x : x * Lanes::load(dryGains + i);
+    };
     for (int i = 0; i < n; i += 4)
     {
         const int count = std::min(4, n - i);
@@ -210,12 +220,12 @@ template <typename Lanes> void SignalPath::processRun(float* left, float* right,
         const auto mx = Lanes::load(mix + i);
         if (right == nullptr)
         {
-            lanes::storeFirst<Lanes>(left + i, (mx * wet.mid) * gd + Lanes::load(dryL.data() + i), count);
+            lanes::storeFirst<Lanes>(left + i, (mx * wet.mid) * gd + dryPart(dryL, i), count);
         }
         else
         {
-            lanes::storeFirst<Lanes>(left + i, (mx * wet.left) * gd + Lanes::load(dryL.data() + i), count);
-            lanes::storeFirst<Lanes>(right + i, (mx * wet.right) * gd + Lanes::load(dryR.data() + i), count);
+            lanes::storeFirst<Lanes>(left + i, (mx * wet.left) * gd + dryPart(dryL, i), count);
+            lanes::storeFirst<Lanes>(right + i, (mx * wet.right) * gd + dryPart(dryR, i), count);
         }
     }
 }
