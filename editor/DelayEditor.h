@@ -15,6 +15,7 @@
 #include "editor/ValueEntry.h"
 #include "editor/ValueReadout.h"
 #include "engine/SoundSlots.h"
+#include "engine/TempoSource.h"
 #include "look/Look.h"
 #include "look/PanelLook.h"
 #include "look/Plaque.h"
@@ -144,6 +145,7 @@ public:
     // The tempo the readouts show: what the engine published while blocks flow, and otherwise
     // the last known one.
     float shownBpm() const { return bpmShown; }
+    engine::TempoSource shownTempoSource() const { return tempoSourceShown; }
 
 private:
     void setUpKnob(size_t index);
@@ -251,6 +253,7 @@ private:
     int lastBlockCount = -1;
     int ticksWithoutBlocks = 0;
     float delayMsShown = 0.0f, bpmShown = 0.0f;
+    engine::TempoSource tempoSourceShown = engine::TempoSource::fallback;
 
     // Keys that reach the window while no control has the focus (the pointer over the editor,
     // the keyboard with the host) come to the window's own component, above the editor.

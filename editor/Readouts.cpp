@@ -49,9 +49,15 @@ juce::String Readouts::delayLine(float displayDelayMs)
     return milliseconds(displayDelayMs);
 }
 
-juce::String Readouts::tempoLine(bool syncShown, float timeValue, float displayBpm)
+juce::String Readouts::tempoLine(bool syncShown, float timeValue, float displayBpm,
+                                 engine::TempoSource source)
 {
-    return (syncShown ? noteLabel(timeValue) : juce::String("FREE")) + gap +
-           juce::String(juce::roundToInt(displayBpm)) + " BPM";
+    if (!syncShown)
+        return "FREE";
+    const char* from = source == engine::TempoSource::host     ? "  HOST"
+                       : source == engine::TempoSource::tapped ? "  TAP"
+                       : source == engine::TempoSource::typed  ? "  SET"
+                                                               : "";
+    return noteLabel(timeValue) + gap + juce::String(juce::roundToInt(displayBpm)) + " BPM" + from;
 }
 } // namespace vesk::gui

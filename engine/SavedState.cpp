@@ -89,6 +89,7 @@ std::optional<SavedState::Contents> SavedState::read(const void* data, int sizeI
     for (size_t i = 0; i < table.size(); ++i)
         if (cameLater(table[i].id) && !names(*root, table[i].id))
             contents.values[i] = table[i].defaultValue;
+    contents.tempo = OwnTempo::inState(*root);
     if (const auto* element = root->getChildByName(presetTag))
         if (auto preset = readPreset(*element))
             contents.preset = std::move(*preset);
