@@ -52,6 +52,12 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     // The live parts lie under the knobs and the plaque, each painted into a cache of its own
     // (the echo display keeps its own layers).
     addAndMakeVisible(echoDisplay);
+    addChildComponent(audioStatusBar);
+    audioStatusBar.onOpenSettings = [this]
+    {
+        if (audioStatus != nullptr)
+            audioStatus->openAudioSettings();
+    };
     for (juce::Component* part :
          {static_cast<juce::Component*>(&inputMeterView), static_cast<juce::Component*>(&outputMeterView),
           static_cast<juce::Component*>(&tapeDiagram), static_cast<juce::Component*>(&filterCurve)})
@@ -162,6 +168,12 @@ DelayEditor::~DelayEditor()
     for (auto& knob : knobs)
         knob.slider.setLookAndFeel(nullptr);
     setLookAndFeel(nullptr);
+}
+
+void DelayEditor::setAudioStatus(AudioStatus* status)
+{
+    audioStatus = status;
+    audioStatusBar.show(audioStatus != nullptr ? audioStatus->problem() : juce::String());
 }
 
 void DelayEditor::setUpKnob(size_t index)

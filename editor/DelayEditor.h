@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/AnimationClock.h"
+#include "editor/AudioStatus.h"
+#include "editor/AudioStatusBar.h"
 #include "editor/EchoAnimation.h"
 #include "editor/EchoDisplay.h"
 #include "editor/EditorBackdrop.h"
@@ -104,6 +106,11 @@ public:
     // Reapplies the processor's machine settings: scale, size and tooltips.
     void applyMachineSettings();
 
+    // The program's audio device, where the program has one of its own (the standalone): its
+    // problems show in a line over the echo display. It must outlive the editor, or be taken
+    // away first.
+    void setAudioStatus(AudioStatus* status);
+
     juce::String knobValueText(const Knob& knob) const;
 
     // Undo and redo in the instance's history, as Ctrl+Z, Ctrl+Shift+Z / Ctrl+Y and the menu do.
@@ -131,6 +138,7 @@ public:
     bool isTimeKnobInSyncMode() const { return syncShown; }
     EditorTooltips& getTooltipWindow() { return tooltipWindow; }
     EchoDisplay& getEchoDisplay() { return echoDisplay; }
+    AudioStatusBar& getAudioStatusBar() { return audioStatusBar; }
     PresetBar& getPresetBar() { return presetBar; }
     Plaque& getSlotSwitch() { return slotSwitch; }
     juce::TextButton& getCopyButton() { return copyButton; }
@@ -242,6 +250,8 @@ private:
     EditorBackdrop backdrop{[this](juce::Graphics& g) { paintDecorations(g); }};
     LevelMeter inputMeterView{"IN"}, outputMeterView{"OUT"};
     EchoDisplay echoDisplay{echo};
+    AudioStatusBar audioStatusBar;
+    AudioStatus* audioStatus = nullptr;
     TapeDiagram tapeDiagram;
     FilterCurve filterCurve;
     std::array<std::unique_ptr<ValueReadout>, numKnobs> readouts;

@@ -89,6 +89,9 @@ void DelayEditor::advanceAnimation(float dt)
         }
     }
 
+    if (audioStatus != nullptr)
+        audioStatusBar.show(audioStatus->problem());
+
     followGlow();
     refreshViews();
     refreshPresetViews();
