@@ -142,6 +142,7 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
         addChildComponent(*panel);
     }
     settingsPanel.onSettingsChanged = [this] { applyMachineSettings(); };
+    settingsPanel.windowFit = [this] { return windowFit(); };
 
     echoDisplay.getInfoBox().onDoubleClick = [this] { openValueEntry(0, true); };
     echoDisplay.getInfoBox().setTooltip("Double-click to type the delay time");
@@ -307,6 +308,12 @@ void DelayEditor::parentHierarchyChanged()
     if (!rendererChosen)
         rendererChosen = chooseRenderer();
     watchWindowKeys();
+    // Made before it was on screen, the size was fitted to the main display.
+    if (!fittedOnScreen && getPeer() != nullptr)
+    {
+        fittedOnScreen = true;
+        applyScale();
+    }
 }
 
 bool DelayEditor::chooseRenderer()

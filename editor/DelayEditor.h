@@ -106,6 +106,9 @@ public:
     // Reapplies the processor's machine settings: scale, size and tooltips.
     void applyMachineSettings();
 
+    // The screen the editor is shown on (the main one until it is on screen), against its sizes.
+    WindowFit windowFit() const;
+
     // The program's audio device, where the program has one of its own (the standalone): its
     // problems show in a line over the echo display. It must outlive the editor, or be taken
     // away first.
@@ -246,6 +249,7 @@ private:
     float outputMeter[2]{};
     bool syncShown = true;
     bool rendererChosen = false;
+    bool fittedOnScreen = false; // the size checked against the display the editor is on
 
     EditorBackdrop backdrop{[this](juce::Graphics& g) { paintDecorations(g); }};
     LevelMeter inputMeterView{"IN"}, outputMeterView{"OUT"};

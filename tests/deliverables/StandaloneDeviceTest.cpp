@@ -203,3 +203,63 @@ TEST_F(StandaloneDevice, WithoutAnyDeviceTheLineShowsFromTheStartAndAServerStart
         << logs();
     EXPECT_TRUE(lineShows(false, "jack-started-later")) << logs();
 }
+
+TEST_F(StandaloneDevice, OnAScreenTooSmallForTheSavedSizeTheWindowFitsAndTheSettingsSaySo)
+{
+    // 150 % is 1440 x 960 and the frame, on a screen of 1400 x 900: VESK opens at 130 %.
+    const VirtualDisplay screen(log("xvfb-1400x900.log"), "1400x900");
+    ASSERT_TRUE(screen.isRunning());
+    const auto settingsFile = folder->getChildFile("data/settings.xml");
+    settingsFile.replaceWithText(R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)");
+    ASSERT_NO_FATAL_FAILURE(startCopy(true, {}, screen.getName()));
+    const auto& name = screen.getName();
+    ScreenWindow w;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            w = findWindow(name, "VESK");
+            return w.found;
+        },
+        20.0));
+    EXPECT_TRUE(juce::Rectangle<int>(0, 0, 1400, 900).contains(w.bounds)) << w.bounds.toString();
+    EXPECT_EQ(w.bounds.getWidth(), 1248 + 2 * border);
+    EXPECT_EQ(w.bounds.getHeight(), 832 + titleBar + 2 * border);
+    screenshot("window-fit", name);
+
+    // The logo menu's first item opens the settings; its size list marks 150 % as too large.
+    auto at = [&](float x, float y)
+    {
+        return juce::Point<int>(w.bounds.getX() + border + juce::roundToInt(x * 1.3f),
+                                w.bounds.getY() + border + titleBar + juce::roundToInt(y * 1.3f));
+    };
+    auto act = [&](const std::string& what) { return run("DISPLAY=" + name + " xdotool " + what); };
+    const auto logo = at(480.0f, 50.0f);
+    EXPECT_EQ(act("mousemove " + std::to_string(logo.x) + " " + std::to_string(logo.y) + " click 1"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(act("key Down Return"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto before = grabScreen(name);
+    const auto sizeBox = at(615.0f, 252.0f);
+    EXPECT_EQ(act("mousemove " + std::to_string(sizeBox.x) + " " + std::to_string(sizeBox.y) + " click 1"),
+              0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto open = screenshot("window-fit-settings", name);
+
+    // The list drops below the box.
+    int changed = 0;
+    for (int y = sizeBox.y + 30; y < sizeBox.y + 180; ++y)
+        for (int x = sizeBox.x - 100; x < sizeBox.x + 100; ++x)
+            changed += before.getPixelAt(x, y) != open.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 5000) << "the list of sizes opened";
+
+    EXPECT_EQ(settingsFile.loadFileAsString(), R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)")
+        << "the saved size stays as it is";
+
+    // The list and the panel closed again, as their user closes them.
+    EXPECT_EQ(act("key Escape"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(act("mousemove " + std::to_string(logo.x) + " " + std::to_string(logo.y) + " key Escape"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    screenshot("window-fit-closed", name);
+    stopCopies(); // before its X server goes
+}

@@ -351,28 +351,40 @@ TEST(Vst3Host, ChoosingAProgramLoadsThePresetIntoTheProcessor)
 // passes the host's display scale on top of it.
 TEST(Vst3Host, OpensTheEditorInAWindowAtTheSavedSizeAndClosesItWithoutAssertions)
 {
-    const VirtualDisplay display;
-    ASSERT_TRUE(display.isRunning());
+    // A size larger than the screen opens at the largest one that fits it.
+    const VirtualDisplay large(juce::File("/dev/null"), "1920x1200"),
+        small(juce::File("/dev/null"), "1400x900");
+    ASSERT_TRUE(large.isRunning());
+    ASSERT_TRUE(small.isRunning());
     const struct
     {
+        const VirtualDisplay& display;
         const char* settings;
         int width, height;
-    } cases[] = {{nullptr, 960, 640},
-                 {R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)", 1440, 960},
-                 {R"(<VESKSETTINGS uiScale="0.75" showTooltips="1"/>)", 720, 480}};
+    } cases[] = {{large, nullptr, 960, 640},
+                 {large, R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)", 1440, 960},
+                 {large, R"(<VESKSETTINGS uiScale="0.75" showTooltips="1"/>)", 720, 480},
+                 {small, R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)", 1248, 832},
+                 {small, R"(<VESKSETTINGS uiScale="1.3" showTooltips="1"/>)", 1248, 832}};
     for (const auto& c : cases)
     {
+        const auto& display = c.display;
         TempFolder data;
         if (c.settings != nullptr)
             data.file("settings.xml").replaceWithText(c.settings);
         const auto run = runHost({"editor", VESK_VST3_BUNDLE, "1500"},
                                  {"DISPLAY=" + juce::String(display.getName()),
                                   "VESK_DATA_DIR=" + data.file("").getFullPathName()});
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(juce::String(display.getName()) + " " +
+                     (c.settings != nullptr ? c.settings : "no settings"));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(static_cast<int>(run.json["width"]), c.width);
         EXPECT_EQ(static_cast<int>(run.json["height"]), c.height);
         EXPECT_TRUE(static_cast<bool>(run.json["showing"]));
         EXPECT_EQ(assertionText(run.json), "") << run.output;
+        if (c.settings != nullptr)
+        {
+            EXPECT_EQ(data.file("settings.xml").loadFileAsString(), c.settings) << "the saved size stays";
+        }
     }
 }
