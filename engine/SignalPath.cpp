@@ -201,16 +201,22 @@ template <typename Lanes> void SignalPath::processRun(float* left, float* right,
     }
     delayLine.advance(n);
 
-    // Wet signal: ducked, widened, added to the untouched dry signal. With the dry signal off (on
-    // a send) or fading, the dry part is scaled; fully on it is added as it came.
+    // With the dry signal off (on a send) or fading, the input goes into the output scaled; the
+    // line has had it already.
+    if (!dryLevel.isAt(1.0f))
+    {
+        const float* gains = dryLevel.run(n);
+        for (int i = 0; i < n; i += 4)
+        {
+            const auto g = Lanes::load(gains + i);
+            Lanes::store(dryL.data() + i, Lanes::load(dryL.data() + i) * g);
+            Lanes::store(dryR.data() + i, Lanes::load(dryR.data() + i) * g);
+        }
+    }
+
+    // Wet signal: ducked, widened, added to the dry signal.
     const float* depths = ducker.depths(n);
     const float* factors = width.factors(n);
-    const float* dryGains = dryLevel.isAt(1.0f) ? nullptr : dryLevel.run(n);
-    auto dryPart = [&](const RunBuffer<float>& input, int i)
-    {
-        const auto x = Lanes::load(input.data() + i);
-        return dryGains == nullptr ? x : x * Lanes::load(dryGains + i);
-    };
     for (int i = 0; i < n; i += 4)
     {
         const int count = std::min(4, n - i);
@@ -220,12 +226,12 @@ template <typename Lanes> void SignalPath::processRun(float* left, float* right,
         const auto mx = Lanes::load(mix + i);
         if (right == nullptr)
         {
-            lanes::storeFirst<Lanes>(left + i, (mx * wet.mid) * gd + dryPart(dryL, i), count);
+            lanes::storeFirst<Lanes>(left + i, (mx * wet.mid) * gd + Lanes::load(dryL.data() + i), count);
         }
         else
         {
-            lanes::storeFirst<Lanes>(left + i, (mx * wet.left) * gd + dryPart(dryL, i), count);
-            lanes::storeFirst<Lanes>(right + i, (mx * wet.right) * gd + dryPart(dryR, i), count);
+            lanes::storeFirst<Lanes>(left + i, (mx * wet.left) * gd + Lanes::load(dryL.data() + i), count);
+            lanes::storeFirst<Lanes>(right + i, (mx * wet.right) * gd + Lanes::load(dryR.data() + i), count);
         }
     }
 }
