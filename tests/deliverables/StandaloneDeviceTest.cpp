@@ -245,12 +245,12 @@ TEST_F(StandaloneDevice, OnAScreenTooSmallForTheSavedSizeTheWindowFitsAndTheSett
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto open = screenshot("window-fit-settings", name);
 
-    // The list drops below the box.
+    // The list opens by the box (JUCE 7 below it, JUCE 8 over it): six rows of 20 pixels and more.
     int changed = 0;
-    for (int y = sizeBox.y + 30; y < sizeBox.y + 180; ++y)
-        for (int x = sizeBox.x - 100; x < sizeBox.x + 100; ++x)
+    for (int y = 0; y < open.getHeight(); ++y)
+        for (int x = 0; x < open.getWidth(); ++x)
             changed += before.getPixelAt(x, y) != open.getPixelAt(x, y) ? 1 : 0;
-    EXPECT_GT(changed, 5000) << "the list of sizes opened";
+    EXPECT_GT(changed, 20000) << "the list of sizes opened";
 
     EXPECT_EQ(settingsFile.loadFileAsString(), R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)")
         << "the saved size stays as it is";

@@ -21,7 +21,7 @@ juce::StringArray frameworkAssertions(const juce::String& log, bool serverStoppe
         {
             if (line.contains("juce_Midi_linux.cpp") && sequencerFailures > 0)
                 --sequencerFailures;
-            else if (!(serverStopped && line.contains("juce_linux_JackAudio.cpp")))
+            else if (!(serverStopped && line.contains("JackAudio.cpp"))) // juce_linux_JackAudio.cpp in JUCE 7
                 found.add(line);
         }
     }
