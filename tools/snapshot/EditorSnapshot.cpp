@@ -1,6 +1,7 @@
 #include "EditorSnapshot.h"
 
 #include "FixedTempoPlayHead.h"
+#include "NumberText.h"
 #include "ParameterSettings.h"
 #include "ToolError.h"
 #include "editor/DelayEditor.h"
@@ -58,6 +59,25 @@ void requireDisplay(const char* option)
         throw ToolError(std::string(option) + " needs a display (run it under xvfb-run)");
 }
 
+// VESK's own tempo from "tap=BPM" or "set=BPM".
+void setOwnTempo(DelayProcessor& processor, const juce::String& text)
+{
+    const auto source = text.upToFirstOccurrenceOf("=", false, false);
+    const auto bpm = parseNumberText(text.fromFirstOccurrenceOf("=", false, false));
+    const auto kind = source == "tap" ? engine::OwnTempo::Source::tapped : engine::OwnTempo::Source::typed;
+    if ((source != "tap" && source != "set") || !bpm || !processor.ownTempo.set(kind, *bpm))
+        throw ToolError(("--own-tempo takes tap=BPM or set=BPM, above 20 and below 999, not '" + text + "'")
+                            .toStdString());
+}
+
+// The line of a program without audio, as the standalone shows it.
+struct FixedAudioStatus final : gui::AudioStatus
+{
+    juce::String text;
+    juce::String problem() const override { return text; }
+    void openAudioSettings() override {}
+};
+
 void publishPeaks(DelayProcessor& processor, const float* peaks)
 {
     processor.inputPeaks[0] = peaks[0];
@@ -80,6 +100,8 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     for (const auto& [id, value] : request.settings)
         applyParameterSetting(processor.parameters, id, value);
 
+    if (request.ownTempo.isNotEmpty())
+        setOwnTempo(processor, request.ownTempo);
     publishFromEngine(processor, request.bpm);
     if (request.delayMs)
         processor.displayDelayMs = *request.delayMs;
@@ -88,8 +110,12 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     processor.machineSettings.uiScale = request.scale;
     processor.machineSettings.showTooltips = true;
 
+    FixedAudioStatus audio;
+    audio.text = request.audioProblem;
     auto editor = std::make_unique<gui::DelayEditor>(processor);
     editor->stopTicking(); // ticks are advanced here, one by one
+    if (audio.text.isNotEmpty())
+        editor->setAudioStatus(&audio);
 
     for (int tick = 0; tick < request.ticks; ++tick)
     {
@@ -163,6 +189,7 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, request.scale);
     juce::PopupMenu::dismissAllActiveMenus();
     editor->getValueEntry().cancel();
+    editor->setAudioStatus(nullptr);
     return image;
 }
 } // namespace vesk::tools

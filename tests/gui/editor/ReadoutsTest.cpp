@@ -55,6 +55,8 @@ TEST(Readouts, EchoBoxLines)
         {true, 6.0f, 120.0f, TempoSource::host, "1/8D   120 BPM  HOST"},
         {true, 6.0f, 97.4f, TempoSource::tapped, "1/8D   97 BPM  TAP"},
         {true, 8.0f, 133.0f, TempoSource::typed, "1/4   133 BPM  SET"},
+        {true, 8.0f, 97.5f, TempoSource::typed, "1/4   97.5 BPM  SET"}, // a typed tempo as typed
+        {true, 8.0f, 97.5f, TempoSource::host, "1/4   98 BPM  HOST"},
         {true, 11.0f, 119.5f, TempoSource::host, "1/1   120 BPM  HOST"}, // halves go to even
         {true, 11.0f, 120.5f, TempoSource::host, "1/1   120 BPM  HOST"},
         // Free milliseconds use no tempo, so none is shown.
