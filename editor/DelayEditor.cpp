@@ -82,19 +82,22 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
         setUpKnob(i);
     attachTimeKnob();
 
-    plaque.items = {"SYNC", "PING-PONG"};
+    plaque.items = {"SYNC", "PING-PONG", "DRY"};
     plaque.isOn = [this](int segment) { return isSwitchOn(segment); };
     plaque.onClick = [this](int segment) { toggleSwitch(segment); };
     plaque.onContextMenu = [this](int segment) { showSwitchMenu(segment); };
     plaque.onKey = [this](int segment, const juce::KeyPress& key) { return switchKey(segment, key); };
-    plaque.setTooltip("SYNC: TIME in note values locked to the host tempo, or free milliseconds.  "
-                      "PING-PONG: echoes bounce left and right");
+    plaque.setTooltip("SYNC: TIME in note values locked to the tempo, or free milliseconds.  "
+                      "PING-PONG: echoes bounce left and right.  "
+                      "DRY: the input in the output; off on a send, for the echoes alone");
     plaque.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     addAndMakeVisible(plaque);
     DevicePixelCache::attach(plaque);
     for (int segment = 0; segment < plaque.items.size(); ++segment)
         if (auto* s = plaque.getSegment(segment); s != nullptr && switchParameter(segment) != nullptr)
-            s->setTitle(switchParameter(segment)->getName(64)); // "Sync", "Ping-Pong" to a screen reader
+            s->setTitle(
+                switchParameter(segment)->getName(64)); // "Sync", "Ping-Pong", "Dry" to a screen reader
+    setUpTapControl();
 
     presetBar.setTooltip(
         "The preset: click for the presets and your own, the arrows for the previous and the next");
@@ -250,13 +253,15 @@ void DelayEditor::attachTimeKnob()
 
 bool DelayEditor::isSwitchOn(int segment) const
 {
-    return value(segment != 0 ? engine::ParameterIds::pingpong : engine::ParameterIds::sync) > 0.5f;
+    return juce::isPositiveAndBelow(segment, static_cast<int>(switchIds.size())) &&
+           value(switchIds[static_cast<size_t>(segment)]) > 0.5f;
 }
 
 juce::RangedAudioParameter* DelayEditor::switchParameter(int segment) const
 {
-    return delayProcessor.parameters.getParameter(segment != 0 ? engine::ParameterIds::pingpong
-                                                               : engine::ParameterIds::sync);
+    return juce::isPositiveAndBelow(segment, static_cast<int>(switchIds.size()))
+               ? delayProcessor.parameters.getParameter(switchIds[static_cast<size_t>(segment)])
+               : nullptr;
 }
 
 void DelayEditor::toggleSwitch(int segment)

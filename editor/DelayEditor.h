@@ -16,6 +16,8 @@
 #include "editor/TapeDiagram.h"
 #include "editor/ValueEntry.h"
 #include "editor/ValueReadout.h"
+#include "engine/OwnTempo.h"
+#include "engine/ParameterIds.h"
 #include "engine/SoundSlots.h"
 #include "engine/TempoSource.h"
 #include "look/Look.h"
@@ -83,6 +85,10 @@ public:
     };
     static constexpr int numKnobs = 10;
 
+    // The plaque's switches, segment by segment.
+    static constexpr std::array<const char*, 3> switchIds{
+        engine::ParameterIds::sync, engine::ParameterIds::pingpong, engine::ParameterIds::dry};
+
     explicit DelayEditor(engine::DelayProcessor& processor);
     ~DelayEditor() override;
 
@@ -126,12 +132,22 @@ public:
     void showKnobMenu(int knob);
     void showSwitchMenu(int segment);
 
+    // VESK's own tempo: TAP (or, with SYNC off, the free time from the taps), the field for a
+    // typed tempo over the echo display's tempo line, and TAP's right-click menu.
+    void tap();
+    void openTempoEntry();
+    void showTapMenu();
+    // The clock the taps are timed on, in seconds (the framework's high-resolution counter);
+    // tests give taps their moments with one of their own.
+    void setTapClock(std::function<double()> seconds) { tapClock = std::move(seconds); }
+
     // Read access for tests and tools.
     const Knob& getKnob(int index) const { return knobs[static_cast<size_t>(index)]; }
     KnobSlider& getKnobSlider(int index) { return knobs[static_cast<size_t>(index)].slider; }
     ValueReadout& getValueReadout(int index) { return *readouts[static_cast<size_t>(index)]; }
     ValueEntry& getValueEntry() { return valueEntry; }
     Plaque& getPlaque() { return plaque; }
+    Plaque& getTapControl() { return tapPlaque; }
     LogoButton& getLogoButton() { return logoButton; }
     SettingsPanel& getSettingsPanel() { return settingsPanel; }
     AboutPanel& getAboutPanel() { return aboutPanel; }
@@ -184,6 +200,12 @@ private:
     void watchWindowKeys();
     void showParameterMenu(juce::Component& target, juce::RangedAudioParameter& parameter,
                            std::function<void()> typeValue, std::function<void()> reset);
+
+    void setUpTapControl();
+    bool tapKey(const juce::KeyPress& key);
+    // Sets VESK's own tempo as one step named `what` (joining the steps of the same tap run).
+    void setOwnTempo(const engine::OwnTempo::Choice& choice, const juce::String& what, int run = 0);
+    bool tempoIsTheHosts() const { return syncShown && tempoSourceShown == engine::TempoSource::host; }
 
     // Logo menu and panels.
     void showLogoMenu();
@@ -238,6 +260,10 @@ private:
     PresetPanel presetPanel;
     std::array<Knob, numKnobs> knobs;
     Plaque plaque;
+    Plaque tapPlaque;
+    std::function<double()> tapClock;
+    double tapLitUntil = 0.0; // the tap clock's seconds: TAP lights briefly at each tap
+    int tapRun = 0;           // the taps since the last pause, which are one step
     ValueEntry valueEntry;
     PresetBar presetBar;
     Plaque slotSwitch;

@@ -17,6 +17,7 @@ void DelayEditor::resized()
     slotSwitch.setBounds(EditorLayout::slotSwitchBounds);
     copyButton.setBounds(EditorLayout::copyButtonBounds);
     plaque.setBounds(EditorLayout::plaqueBounds());
+    tapPlaque.setBounds(EditorLayout::tapBounds());
     audioStatusBar.setBounds(AudioStatusBar::area());
     for (auto& knob : knobs)
         knob.slider.setBounds(EditorLayout::knobBounds(knob.centreX, knob.centreY, knob.radius, knob.big));

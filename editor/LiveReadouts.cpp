@@ -113,6 +113,7 @@ void DelayEditor::followParameters()
             slider.setValue(shown, juce::dontSendNotification);
     }
     plaque.refresh();
+    tapPlaque.refresh();
 }
 
 void DelayEditor::followGlow()

@@ -38,19 +38,24 @@ int knobIndexOf(gui::DelayEditor& editor, const juce::String& id)
 
 int switchIndexOf(const juce::String& id)
 {
-    return id == engine::ParameterIds::sync ? 0 : (id == engine::ParameterIds::pingpong ? 1 : -1);
+    for (size_t i = 0; i < gui::DelayEditor::switchIds.size(); ++i)
+        if (id == gui::DelayEditor::switchIds[i])
+            return static_cast<int>(i);
+    return -1;
 }
 
 juce::Component& controlNamed(gui::DelayEditor& editor, const juce::String& id)
 {
     if (id == "logo")
         return editor.getLogoButton();
+    if (id == "tap")
+        return *editor.getTapControl().getSegment(0);
     if (const int knob = knobIndexOf(editor, id); knob >= 0)
         return editor.getKnobSlider(knob);
     if (const int segment = switchIndexOf(id); segment >= 0)
         return *editor.getPlaque().getSegment(segment);
-    throw ToolError(
-        ("no control for '" + id + "' (a knob's parameter ID, sync, pingpong or logo)").toStdString());
+    throw ToolError(("no control for '" + id + "' (a knob's parameter ID, sync, pingpong, dry, tap or logo)")
+                        .toStdString());
 }
 
 void requireDisplay(const char* option)
@@ -162,10 +167,15 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
         controlNamed(*editor, request.focus).grabKeyboardFocus();
     if (request.entry.isNotEmpty())
     {
-        const int knob = request.entry == "readout" ? 0 : knobIndexOf(*editor, request.entry);
-        if (knob < 0)
-            throw ToolError(("no knob for '" + request.entry + "'").toStdString());
-        editor->openValueEntry(knob, request.entry == "readout");
+        if (request.entry == "tempo")
+            editor->openTempoEntry();
+        else
+        {
+            const int knob = request.entry == "readout" ? 0 : knobIndexOf(*editor, request.entry);
+            if (knob < 0)
+                throw ToolError(("no knob for '" + request.entry + "'").toStdString());
+            editor->openValueEntry(knob, request.entry == "readout");
+        }
         auto& field = editor->getValueEntry().getTextEditor();
         if (request.entryText.isNotEmpty())
         {
@@ -178,7 +188,9 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     if (request.controlMenu.isNotEmpty())
     {
         requireDisplay("--control-menu");
-        if (const int segment = switchIndexOf(request.controlMenu); segment >= 0)
+        if (request.controlMenu == "tap")
+            editor->showTapMenu();
+        else if (const int segment = switchIndexOf(request.controlMenu); segment >= 0)
             editor->showSwitchMenu(segment);
         else if (const int knob = knobIndexOf(*editor, request.controlMenu); knob >= 0)
             editor->showKnobMenu(knob);

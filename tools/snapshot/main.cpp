@@ -27,11 +27,11 @@ const char* const usage =
     "Renders the editor offscreen into a PNG, the same picture for the same arguments:\n"
     "a factory preset and parameters, published peaks, tempo and delay, VESK's own tempo, input\n"
     "onsets at timer ticks, the standalone's line about its audio, a panel, the logo or the preset\n"
-    "menu (both need a display) or the hovered logo. ID names a control by its parameter ID (sync\n"
-    "and pingpong are the switches, logo the logo button): the keyboard focus on it and its\n"
-    "right-click menu need a display; --entry opens its typed-value field (readout: the echo\n"
-    "display's delay), with TEXT typed and, with --entry-return, Return pressed (a text that is\n"
-    "not a value stays, marked).\n";
+    "menu (both need a display) or the hovered logo. ID names a control by its parameter ID (sync,\n"
+    "pingpong and dry are the switches, tap the TAP control, logo the logo button): the keyboard\n"
+    "focus on it and its right-click menu need a display; --entry opens its typed-value field\n"
+    "(readout: the echo display's delay, tempo: its tempo), with TEXT typed and, with\n"
+    "--entry-return, Return pressed (a text that is not a value stays, marked).\n";
 
 float number(const juce::String& option, const juce::String& text, float low, float high)
 {
