@@ -213,12 +213,13 @@ TEST_F(StandaloneDevice, OnAScreenTooSmallForTheSavedSizeTheWindowFitsAndTheSett
     settingsFile.replaceWithText(R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)");
     ASSERT_NO_FATAL_FAILURE(startCopy(true, {}, screen.getName()));
     const auto& name = screen.getName();
+    // JUCE 8 maps the window small first and sizes it to the editor a moment later.
     ScreenWindow w;
     ASSERT_TRUE(waitFor(
         [&]
         {
             w = findWindow(name, "VESK");
-            return w.found;
+            return w.found && w.bounds.getWidth() >= 720;
         },
         20.0));
     EXPECT_TRUE(juce::Rectangle<int>(0, 0, 1400, 900).contains(w.bounds)) << w.bounds.toString();
