@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -66,7 +67,8 @@ void AllStages(benchmark::State& state)
 }
 
 // Automation on every parameter at once: a new value every 8 blocks, so that every glide is
-// always moving (the delay times, mod depth, drive, duck, width, the cutoffs, ping-pong).
+// always moving (the delay times, mod depth, drive, duck, width, the cutoffs, ping-pong, the dry
+// signal).
 void Automated(benchmark::State& state)
 {
     DelayProcessor processor;
@@ -74,8 +76,8 @@ void Automated(benchmark::State& state)
     std::vector<std::atomic<float>*> live;
     for (auto* id : ParameterIds::all)
         live.push_back(processor.parameters.getRawParameterValue(id));
-    const float low[] = {0, 6, 250, -10, 40, 60, 0, 100, 5000, 10, 20, 10, 40};
-    const float high[] = {0, 6, 300, 10, 70, 80, 1, 300, 9000, 60, 90, 60, 100};
+    const std::array<float, numParameters> low{0, 6, 250, -10, 40, 60, 0, 100, 5000, 10, 20, 10, 40, 0};
+    const std::array<float, numParameters> high{0, 6, 300, 10, 70, 80, 1, 300, 9000, 60, 90, 60, 100, 1};
     int count = 0;
     runBlocks(state, processor,
               [&]

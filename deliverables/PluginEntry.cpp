@@ -1,3 +1,4 @@
+#include "AudioStatusHook.h"
 #include "HeldTempoPlayHead.h"
 #include "ProcessorCreation.h"
 #include "editor/DelayEditor.h"
@@ -24,14 +25,26 @@ public:
 private:
     HeldTempoPlayHead heldTempo;
 };
+
+vesk::gui::AudioStatus* audioStatus = nullptr; // message thread
 } // namespace
+
+void installAudioStatus(vesk::gui::AudioStatus* status)
+{
+    audioStatus = status;
+}
 
 // The framework's wrappers (VST3, LV2 and standalone) create every instance through this function.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     auto processor = std::make_unique<PluginProcessor>();
-    processor->setEditorFactory([](vesk::engine::DelayProcessor& p) -> juce::AudioProcessorEditor*
-                                { return new vesk::gui::DelayEditor(p); });
+    processor->setEditorFactory(
+        [](vesk::engine::DelayProcessor& p) -> juce::AudioProcessorEditor*
+        {
+            auto* editor = new vesk::gui::DelayEditor(p);
+            editor->setAudioStatus(audioStatus);
+            return editor;
+        });
     ProcessorCreation::announce(*processor);
     return processor.release();
 }

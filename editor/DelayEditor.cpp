@@ -52,6 +52,12 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
     // The live parts lie under the knobs and the plaque, each painted into a cache of its own
     // (the echo display keeps its own layers).
     addAndMakeVisible(echoDisplay);
+    addChildComponent(audioStatusBar);
+    audioStatusBar.onOpenSettings = [this]
+    {
+        if (audioStatus != nullptr)
+            audioStatus->openAudioSettings();
+    };
     for (juce::Component* part :
          {static_cast<juce::Component*>(&inputMeterView), static_cast<juce::Component*>(&outputMeterView),
           static_cast<juce::Component*>(&tapeDiagram), static_cast<juce::Component*>(&filterCurve)})
@@ -76,19 +82,22 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
         setUpKnob(i);
     attachTimeKnob();
 
-    plaque.items = {"SYNC", "PING-PONG"};
+    plaque.items = {"SYNC", "PING-PONG", "DRY"};
     plaque.isOn = [this](int segment) { return isSwitchOn(segment); };
     plaque.onClick = [this](int segment) { toggleSwitch(segment); };
     plaque.onContextMenu = [this](int segment) { showSwitchMenu(segment); };
     plaque.onKey = [this](int segment, const juce::KeyPress& key) { return switchKey(segment, key); };
-    plaque.setTooltip("SYNC: TIME in note values locked to the host tempo, or free milliseconds.  "
-                      "PING-PONG: echoes bounce left and right");
+    plaque.setTooltip("SYNC: TIME in note values locked to the tempo, or free milliseconds.  "
+                      "PING-PONG: echoes bounce left and right.  "
+                      "DRY: the input in the output; off on a send, for the echoes alone");
     plaque.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     addAndMakeVisible(plaque);
     DevicePixelCache::attach(plaque);
     for (int segment = 0; segment < plaque.items.size(); ++segment)
         if (auto* s = plaque.getSegment(segment); s != nullptr && switchParameter(segment) != nullptr)
-            s->setTitle(switchParameter(segment)->getName(64)); // "Sync", "Ping-Pong" to a screen reader
+            s->setTitle(
+                switchParameter(segment)->getName(64)); // "Sync", "Ping-Pong", "Dry" to a screen reader
+    setUpTapControl();
 
     presetBar.setTooltip(
         "The preset: click for the presets and your own, the arrows for the previous and the next");
@@ -136,6 +145,7 @@ DelayEditor::DelayEditor(engine::DelayProcessor& owner)
         addChildComponent(*panel);
     }
     settingsPanel.onSettingsChanged = [this] { applyMachineSettings(); };
+    settingsPanel.windowFit = [this] { return windowFit(); };
 
     echoDisplay.getInfoBox().onDoubleClick = [this] { openValueEntry(0, true); };
     echoDisplay.getInfoBox().setTooltip("Double-click to type the delay time");
@@ -162,6 +172,12 @@ DelayEditor::~DelayEditor()
     for (auto& knob : knobs)
         knob.slider.setLookAndFeel(nullptr);
     setLookAndFeel(nullptr);
+}
+
+void DelayEditor::setAudioStatus(AudioStatus* status)
+{
+    audioStatus = status;
+    audioStatusBar.show(audioStatus != nullptr ? audioStatus->problem() : juce::String());
 }
 
 void DelayEditor::setUpKnob(size_t index)
@@ -237,13 +253,15 @@ void DelayEditor::attachTimeKnob()
 
 bool DelayEditor::isSwitchOn(int segment) const
 {
-    return value(segment != 0 ? engine::ParameterIds::pingpong : engine::ParameterIds::sync) > 0.5f;
+    return juce::isPositiveAndBelow(segment, static_cast<int>(switchIds.size())) &&
+           value(switchIds[static_cast<size_t>(segment)]) > 0.5f;
 }
 
 juce::RangedAudioParameter* DelayEditor::switchParameter(int segment) const
 {
-    return delayProcessor.parameters.getParameter(segment != 0 ? engine::ParameterIds::pingpong
-                                                               : engine::ParameterIds::sync);
+    return juce::isPositiveAndBelow(segment, static_cast<int>(switchIds.size()))
+               ? delayProcessor.parameters.getParameter(switchIds[static_cast<size_t>(segment)])
+               : nullptr;
 }
 
 void DelayEditor::toggleSwitch(int segment)
@@ -295,6 +313,12 @@ void DelayEditor::parentHierarchyChanged()
     if (!rendererChosen)
         rendererChosen = chooseRenderer();
     watchWindowKeys();
+    // Made before it was on screen, the size was fitted to the main display.
+    if (!fittedOnScreen && getPeer() != nullptr)
+    {
+        fittedOnScreen = true;
+        applyScale();
+    }
 }
 
 bool DelayEditor::chooseRenderer()

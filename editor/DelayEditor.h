@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/AnimationClock.h"
+#include "editor/AudioStatus.h"
+#include "editor/AudioStatusBar.h"
 #include "editor/EchoAnimation.h"
 #include "editor/EchoDisplay.h"
 #include "editor/EditorBackdrop.h"
@@ -14,7 +16,10 @@
 #include "editor/TapeDiagram.h"
 #include "editor/ValueEntry.h"
 #include "editor/ValueReadout.h"
+#include "engine/OwnTempo.h"
+#include "engine/ParameterIds.h"
 #include "engine/SoundSlots.h"
+#include "engine/TempoSource.h"
 #include "look/Look.h"
 #include "look/PanelLook.h"
 #include "look/Plaque.h"
@@ -80,6 +85,10 @@ public:
     };
     static constexpr int numKnobs = 10;
 
+    // The plaque's switches, segment by segment.
+    static constexpr std::array<const char*, 3> switchIds{
+        engine::ParameterIds::sync, engine::ParameterIds::pingpong, engine::ParameterIds::dry};
+
     explicit DelayEditor(engine::DelayProcessor& processor);
     ~DelayEditor() override;
 
@@ -103,6 +112,14 @@ public:
     // Reapplies the processor's machine settings: scale, size and tooltips.
     void applyMachineSettings();
 
+    // The screen the editor is shown on (the main one until it is on screen), against its sizes.
+    WindowFit windowFit() const;
+
+    // The program's audio device, where the program has one of its own (the standalone): its
+    // problems show in a line over the echo display. It must outlive the editor, or be taken
+    // away first.
+    void setAudioStatus(AudioStatus* status);
+
     juce::String knobValueText(const Knob& knob) const;
 
     // Undo and redo in the instance's history, as Ctrl+Z, Ctrl+Shift+Z / Ctrl+Y and the menu do.
@@ -115,12 +132,22 @@ public:
     void showKnobMenu(int knob);
     void showSwitchMenu(int segment);
 
+    // VESK's own tempo: TAP (or, with SYNC off, the free time from the taps), the field for a
+    // typed tempo over the echo display's tempo line, and TAP's right-click menu.
+    void tap();
+    void openTempoEntry();
+    void showTapMenu();
+    // The clock the taps are timed on, in seconds (the framework's high-resolution counter);
+    // tests give taps their moments with one of their own.
+    void setTapClock(std::function<double()> seconds) { tapClock = std::move(seconds); }
+
     // Read access for tests and tools.
     const Knob& getKnob(int index) const { return knobs[static_cast<size_t>(index)]; }
     KnobSlider& getKnobSlider(int index) { return knobs[static_cast<size_t>(index)].slider; }
     ValueReadout& getValueReadout(int index) { return *readouts[static_cast<size_t>(index)]; }
     ValueEntry& getValueEntry() { return valueEntry; }
     Plaque& getPlaque() { return plaque; }
+    Plaque& getTapControl() { return tapPlaque; }
     LogoButton& getLogoButton() { return logoButton; }
     SettingsPanel& getSettingsPanel() { return settingsPanel; }
     AboutPanel& getAboutPanel() { return aboutPanel; }
@@ -130,6 +157,7 @@ public:
     bool isTimeKnobInSyncMode() const { return syncShown; }
     EditorTooltips& getTooltipWindow() { return tooltipWindow; }
     EchoDisplay& getEchoDisplay() { return echoDisplay; }
+    AudioStatusBar& getAudioStatusBar() { return audioStatusBar; }
     PresetBar& getPresetBar() { return presetBar; }
     Plaque& getSlotSwitch() { return slotSwitch; }
     juce::TextButton& getCopyButton() { return copyButton; }
@@ -144,6 +172,7 @@ public:
     // The tempo the readouts show: what the engine published while blocks flow, and otherwise
     // the last known one.
     float shownBpm() const { return bpmShown; }
+    engine::TempoSource shownTempoSource() const { return tempoSourceShown; }
 
 private:
     void setUpKnob(size_t index);
@@ -171,6 +200,12 @@ private:
     void watchWindowKeys();
     void showParameterMenu(juce::Component& target, juce::RangedAudioParameter& parameter,
                            std::function<void()> typeValue, std::function<void()> reset);
+
+    void setUpTapControl();
+    bool tapKey(const juce::KeyPress& key);
+    // Sets VESK's own tempo as one step named `what` (joining the steps of the same tap run).
+    void setOwnTempo(const engine::OwnTempo::Choice& choice, const juce::String& what, int run = 0);
+    bool tempoIsTheHosts() const { return syncShown && tempoSourceShown == engine::TempoSource::host; }
 
     // Logo menu and panels.
     void showLogoMenu();
@@ -225,6 +260,10 @@ private:
     PresetPanel presetPanel;
     std::array<Knob, numKnobs> knobs;
     Plaque plaque;
+    Plaque tapPlaque;
+    std::function<double()> tapClock;
+    double tapLitUntil = 0.0; // the tap clock's seconds: TAP lights briefly at each tap
+    int tapRun = 0;           // the taps since the last pause, which are one step
     ValueEntry valueEntry;
     PresetBar presetBar;
     Plaque slotSwitch;
@@ -236,10 +275,13 @@ private:
     float outputMeter[2]{};
     bool syncShown = true;
     bool rendererChosen = false;
+    bool fittedOnScreen = false; // the size checked against the display the editor is on
 
     EditorBackdrop backdrop{[this](juce::Graphics& g) { paintDecorations(g); }};
     LevelMeter inputMeterView{"IN"}, outputMeterView{"OUT"};
     EchoDisplay echoDisplay{echo};
+    AudioStatusBar audioStatusBar;
+    AudioStatus* audioStatus = nullptr;
     TapeDiagram tapeDiagram;
     FilterCurve filterCurve;
     std::array<std::unique_ptr<ValueReadout>, numKnobs> readouts;
@@ -251,6 +293,7 @@ private:
     int lastBlockCount = -1;
     int ticksWithoutBlocks = 0;
     float delayMsShown = 0.0f, bpmShown = 0.0f;
+    engine::TempoSource tempoSourceShown = engine::TempoSource::fallback;
 
     // Keys that reach the window while no control has the focus (the pointer over the editor,
     // the keyboard with the host) come to the window's own component, above the editor.

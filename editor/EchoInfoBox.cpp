@@ -10,9 +10,15 @@ EchoInfoBox::EchoInfoBox()
     setInterceptsMouseClicks(true, false);
 }
 
-void EchoInfoBox::mouseDoubleClick(const juce::MouseEvent&)
+void EchoInfoBox::mouseDoubleClick(const juce::MouseEvent& e)
 {
-    if (onDoubleClick)
+    // The box is drawn in the editor's design units, offset by this component's place.
+    const auto origin = getParentComponent() != nullptr
+                            ? getParentComponent()->getPosition().toFloat() + getPosition().toFloat()
+                            : getPosition().toFloat();
+    if (onTempoDoubleClick && (e.position + origin).y >= tempoLineArea().getY())
+        onTempoDoubleClick();
+    else if (onDoubleClick)
         onDoubleClick();
 }
 
@@ -20,6 +26,12 @@ juce::Rectangle<float> EchoInfoBox::boxArea()
 {
     const auto& s = EditorLayout::screenArea;
     return {s.getX() + s.getWidth() - 196.0f, s.getY() + 26.0f, 176.0f, 52.0f};
+}
+
+juce::Rectangle<float> EchoInfoBox::tempoLineArea()
+{
+    const auto box = boxArea();
+    return {box.getX(), box.getY() + 33.0f, box.getWidth(), 19.0f};
 }
 
 void EchoInfoBox::show(const juce::String& delayLine, const juce::String& tempoLine)
@@ -58,7 +70,6 @@ void EchoInfoBox::paint(juce::Graphics& g)
 
     g.setColour(midColour);
     g.setFont(makeFont(10.0f, true, 0.12f));
-    g.drawText(tempoText, juce::Rectangle<float>(bx, by + 33.0f, 176.0f, 19.0f), juce::Justification::centred,
-               true);
+    g.drawText(tempoText, tempoLineArea(), juce::Justification::centred, true);
 }
 } // namespace vesk::gui

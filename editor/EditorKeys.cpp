@@ -11,7 +11,7 @@ namespace vesk::gui
 {
 void DelayEditor::setUpFocusOrder()
 {
-    // Reading order: the logo, the preset, A, B and COPY, the two switches, then the knobs column
+    // Reading order: the logo, the preset, A, B and COPY, the two switches, TAP, then the knobs column
     // by column, left to right.
     setWantsKeyboardFocus(true);
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
@@ -27,6 +27,9 @@ void DelayEditor::setUpFocusOrder()
         if (switches == &slotSwitch)
             copyButton.setExplicitFocusOrder(order++);
     }
+    tapPlaque.setExplicitFocusOrder(order++); // under the information box, before the knobs below
+    if (auto* s = tapPlaque.getSegment(0))
+        s->setExplicitFocusOrder(order++);
 
     std::array<size_t, numKnobs> columns{};
     for (size_t i = 0; i < columns.size(); ++i)

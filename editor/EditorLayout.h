@@ -47,9 +47,18 @@ struct EditorLayout
     static inline const juce::Rectangle<int> slotSwitchBounds{716, 80, 120, 22};
     static inline const juce::Rectangle<int> copyButtonBounds{842, 80, 94, 22};
 
+    // The switch plaque, SYNC | PING-PONG | DRY, centred, straddling the top of the echo display.
     static juce::Rectangle<int> plaqueBounds()
     {
-        return {360, juce::roundToInt(screenArea.getY()) - 16, 240, 32};
+        return {300, juce::roundToInt(screenArea.getY()) - 16, 360, 32};
+    }
+
+    // TAP, under the echo display's information box and its tempo line.
+    static juce::Rectangle<int> tapBounds()
+    {
+        const auto box =
+            juce::Rectangle<float>(screenArea.getRight() - 196.0f, screenArea.getY() + 26.0f, 176.0f, 52.0f);
+        return {juce::roundToInt(box.getCentreX()) - 40, juce::roundToInt(box.getBottom()) + 8, 80, 28};
     }
 };
 } // namespace vesk::gui

@@ -17,6 +17,8 @@ void DelayEditor::resized()
     slotSwitch.setBounds(EditorLayout::slotSwitchBounds);
     copyButton.setBounds(EditorLayout::copyButtonBounds);
     plaque.setBounds(EditorLayout::plaqueBounds());
+    tapPlaque.setBounds(EditorLayout::tapBounds());
+    audioStatusBar.setBounds(AudioStatusBar::area());
     for (auto& knob : knobs)
         knob.slider.setBounds(EditorLayout::knobBounds(knob.centreX, knob.centreY, knob.radius, knob.big));
 
@@ -34,11 +36,17 @@ void DelayEditor::setScaleFactor(float newScale)
     applyScale();
 }
 
+WindowFit DelayEditor::windowFit() const
+{
+    return WindowFit::forComponent(*this, hostScale);
+}
+
 void DelayEditor::applyScale()
 {
-    const float user = juce::jlimit(settings::MachineSettings::minScale, settings::MachineSettings::maxScale,
-                                    delayProcessor.machineSettings.uiScale);
-    juce::AudioProcessorEditor::setScaleFactor(hostScale * user);
+    // A saved size larger than this screen opens at the largest one that fits; the setting stays.
+    const float saved = juce::jlimit(settings::MachineSettings::minScale, settings::MachineSettings::maxScale,
+                                     delayProcessor.machineSettings.uiScale);
+    juce::AudioProcessorEditor::setScaleFactor(hostScale * windowFit().scaleFor(saved));
 }
 
 void DelayEditor::applyMachineSettings()

@@ -41,11 +41,22 @@ void DelayEditor::followPublishedTimes()
     else if (ticksWithoutBlocks < staleAfterTicks)
         ++ticksWithoutBlocks;
 
-    bpmShown = delayProcessor.displayBpm.load(); // the last tempo a block used
+    // The last tempo a block used; without blocks, VESK's own tempo as it is now (the user may
+    // tap or type one while no audio runs), unless a host's was the last.
+    bpmShown = delayProcessor.displayBpm.load();
+    tempoSourceShown = delayProcessor.displayTempoSource.load();
     if (blocks > 0 && ticksWithoutBlocks < staleAfterTicks)
     {
         delayMsShown = delayProcessor.displayDelayMs.load();
         return;
+    }
+    if (tempoSourceShown != engine::TempoSource::host)
+    {
+        const auto own = delayProcessor.ownTempo.get();
+        bpmShown = own.source == engine::OwnTempo::Source::none
+                       ? static_cast<float>(engine::DelayProcessor::fallbackBpm)
+                       : own.bpm;
+        tempoSourceShown = engine::OwnTempo::sourceOf(own);
     }
 
     // What the engine would apply to the next block.
@@ -78,6 +89,9 @@ void DelayEditor::advanceAnimation(float dt)
         }
     }
 
+    if (audioStatus != nullptr)
+        audioStatusBar.show(audioStatus->problem());
+
     followGlow();
     refreshViews();
     refreshPresetViews();
@@ -99,6 +113,7 @@ void DelayEditor::followParameters()
             slider.setValue(shown, juce::dontSendNotification);
     }
     plaque.refresh();
+    tapPlaque.refresh();
 }
 
 void DelayEditor::followGlow()
@@ -146,7 +161,7 @@ void DelayEditor::refreshViews()
                       glowShown.hallShade});
     echoDisplay.getInfoBox().show(
         Readouts::delayLine(delayMsShown),
-        Readouts::tempoLine(syncShown, value(engine::ParameterIds::time), bpmShown));
+        Readouts::tempoLine(syncShown, value(engine::ParameterIds::time), bpmShown, tempoSourceShown));
     refreshReadouts();
 }
 

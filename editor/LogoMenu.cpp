@@ -73,11 +73,12 @@ void DelayEditor::handleMenuResult(int itemId)
 void DelayEditor::resetAllParameters()
 {
     // One gesture per parameter, so the host records each as its own automation change; one
-    // step in the history.
+    // step in the history. The sound goes back to the defaults; how the track uses VESK (the dry
+    // signal on a send) stays.
     finishKnobGestures();
     std::vector<engine::EditHistory::Change> defaults;
-    for (auto* parameter : delayProcessor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+    for (const auto& row : engine::parameterTable())
+        if (auto* ranged = delayProcessor.parameters.getParameter(row.id); ranged != nullptr && row.inPresets)
             defaults.push_back(engine::EditHistory::Change::toPlain(*ranged, engine::plainDefault(*ranged)));
     delayProcessor.editHistory.perform("Reset all parameters", defaults);
 }

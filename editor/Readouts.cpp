@@ -4,6 +4,8 @@
 #include "engine/ParameterIds.h"
 #include "look/Text.h"
 
+#include <cmath>
+
 namespace vesk::gui
 {
 namespace
@@ -49,9 +51,20 @@ juce::String Readouts::delayLine(float displayDelayMs)
     return milliseconds(displayDelayMs);
 }
 
-juce::String Readouts::tempoLine(bool syncShown, float timeValue, float displayBpm)
+juce::String Readouts::tempoLine(bool syncShown, float timeValue, float displayBpm,
+                                 engine::TempoSource source)
 {
-    return (syncShown ? noteLabel(timeValue) : juce::String("FREE")) + gap +
-           juce::String(juce::roundToInt(displayBpm)) + " BPM";
+    if (!syncShown)
+        return "FREE";
+    const char* from = source == engine::TempoSource::host     ? "  HOST"
+                       : source == engine::TempoSource::tapped ? "  TAP"
+                       : source == engine::TempoSource::typed  ? "  SET"
+                                                               : "";
+    // A typed tempo shows as typed, to a tenth ("97.5"); the others in whole beats per minute.
+    const double tenths = std::round(static_cast<double>(displayBpm) * 10.0) / 10.0;
+    const auto bpm = source == engine::TempoSource::typed && tenths != std::floor(tenths)
+                         ? juce::String(tenths, 1)
+                         : juce::String(juce::roundToInt(displayBpm));
+    return noteLabel(timeValue) + gap + bpm + " BPM" + from;
 }
 } // namespace vesk::gui

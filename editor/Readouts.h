@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TempoSource.h"
+
 #include <juce_core/juce_core.h>
 
 namespace vesk::gui
@@ -17,6 +19,9 @@ struct Readouts
                                   float displayDelayMs);
 
     static juce::String delayLine(float displayDelayMs);
-    static juce::String tempoLine(bool syncShown, float timeValue, float displayBpm);
+    // With SYNC on the note value, the tempo and where it comes from ("HOST", or VESK's own:
+    // "TAP" or "SET"; nothing for the fallback); with SYNC off "FREE" alone, as no tempo is used.
+    static juce::String tempoLine(bool syncShown, float timeValue, float displayBpm,
+                                  engine::TempoSource source);
 };
 } // namespace vesk::gui

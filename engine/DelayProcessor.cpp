@@ -27,8 +27,10 @@ enum Index : size_t
     drive,
     mod,
     duck,
-    width
+    width,
+    dry
 };
+static_assert(dry + 1 == ParameterIds::all.size(), "one index per parameter");
 
 struct Peak
 {
@@ -130,14 +132,17 @@ void DelayProcessor::reset()
     signalPath.restart(values[feedback] * 0.01f, values[mix] * 0.01f);
 }
 
-double DelayProcessor::currentTempo() const
+DelayProcessor::Tempo DelayProcessor::currentTempo() const
 {
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
             if (const auto bpm = position->getBpm())
                 if (isUsableTempo(*bpm))
-                    return *bpm;
-    return fallbackBpm;
+                    return {*bpm, TempoSource::host};
+    const auto own = ownTempo.get();
+    if (own.source == OwnTempo::Source::none)
+        return {fallbackBpm, TempoSource::fallback};
+    return {own.bpm, OwnTempo::sourceOf(own)};
 }
 
 BlockSettings DelayProcessor::blockSettings(const LiveParameters::Values& v, double bpm,
@@ -157,6 +162,7 @@ BlockSettings DelayProcessor::blockSettings(const LiveParameters::Values& v, dou
     s.mod = v[mod];
     s.duck = v[duck];
     s.width = v[width];
+    s.dry = isOn(v[dry]);
     return s;
 }
 
@@ -178,9 +184,10 @@ void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBu
     PeakHold::raise(inputPeaks[0], inLeft.level);
     PeakHold::raise(inputPeaks[1], inRight.level);
 
-    const double bpm = currentTempo();
-    const auto settings = blockSettings(live.read(), bpm, numChannels);
-    displayBpm.store(static_cast<float>(bpm));
+    const auto tempo = currentTempo();
+    const auto settings = blockSettings(live.read(), tempo.bpm, numChannels);
+    displayBpm.store(static_cast<float>(tempo.bpm));
+    displayTempoSource.store(tempo.source);
     displayDelayMs.store(static_cast<float>(settings.delayL / signalPath.getSampleRate() * 1000.0));
 
     signalPath.process(buffer, numChannels, settings);
@@ -370,6 +377,7 @@ void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
     for (auto* id : ParameterIds::all)
         add(id);
     SavedState::addSlots(state, slots);
+    ownTempo.addTo(state);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary(*xml, destData);
@@ -383,6 +391,8 @@ void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
     const auto contents = SavedState::read(data, sizeInBytes);
     if (!contents)
         return;
+    if (contents->tempo)
+        ownTempo.restore(*contents->tempo);
 
     juce::ValueTree state(stateType);
     std::array<float, ParameterIds::all.size()> plain{};

@@ -3,11 +3,14 @@
 #include "engine/EditHistory.h"
 #include "engine/FactoryPresets.h"
 #include "engine/LiveParameters.h"
+#include "engine/OwnTempo.h"
 #include "engine/ParameterLayout.h"
 #include "engine/PeakHold.h"
 #include "engine/PlainValues.h"
 #include "engine/SavedState.h"
 #include "engine/SignalPath.h"
+#include "engine/TapTempo.h"
+#include "engine/TempoSource.h"
 #include "settings/MachineSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -99,6 +102,7 @@ public:
     std::atomic<float> inputPeaks[2]{{0.0f}, {0.0f}};
     std::atomic<float> outputPeaks[2]{{0.0f}, {0.0f}};
     std::atomic<float> displayBpm{150.0f};
+    std::atomic<TempoSource> displayTempoSource{TempoSource::fallback};
     std::atomic<float> displayDelayMs{400.0f};
     std::atomic<float> onsetLevel{0.0f};
     std::atomic<int> onsetCount{0};
@@ -107,14 +111,25 @@ public:
 
     static constexpr double fallbackBpm = 150.0;
 
-    // A host tempo is used only strictly between these; otherwise the fallback applies.
-    static constexpr double slowestTempo = 20.0;
-    static constexpr double fastestTempo = 999.0;
-    static bool isUsableTempo(double bpm) noexcept { return bpm > slowestTempo && bpm < fastestTempo; }
+    // A host tempo is used only strictly between these; otherwise VESK's own tempo applies.
+    static constexpr double slowestTempo = OwnTempo::slowest;
+    static constexpr double fastestTempo = OwnTempo::fastest;
+    static bool isUsableTempo(double bpm) noexcept { return OwnTempo::isUsable(bpm); }
+
+    // The tempo without a host: the fallback until the user taps or types one. Saved with the
+    // state. The taps that make it (or, with SYNC off, the free time) are the editor's to give.
+    OwnTempo ownTempo;
+    TapTempo tapTempo; // message thread
+
+    // The tempo a block would take now, and from where: the host's when it sends a usable one.
+    struct Tempo
+    {
+        double bpm;
+        TempoSource source;
+    };
+    Tempo currentTempo() const;
 
 private:
-    double currentTempo() const;
-
     // The state calls and the preset calls, whole: a host may load and save from different threads.
     juce::CriticalSection stateLock;
     SoundSlots slots{parameters, plainValues};

@@ -70,7 +70,7 @@ float EditHistory::heldValue(const juce::RangedAudioParameter& parameter) const
                                        : parameter.convertFrom0to1(parameter.getValue());
 }
 
-bool EditHistory::perform(const juce::String& what, const std::vector<Change>& changes)
+bool EditHistory::perform(const juce::String& what, const std::vector<Change>& changes, int run)
 {
     endGesture();
     std::vector<Value> values;
@@ -86,7 +86,7 @@ bool EditHistory::perform(const juce::String& what, const std::vector<Change>& c
             values.push_back(v);
     }
     const bool changed = !values.empty();
-    keep(what, std::move(values));
+    keep(what, std::move(values), {}, run);
     return changed;
 }
 
@@ -126,23 +126,39 @@ void EditHistory::endGesture(Beside beside)
     keep(gesture.what, std::move(changed), std::move(beside));
 }
 
-void EditHistory::keep(const juce::String& what, std::vector<Value> values, Beside beside)
+void EditHistory::startStep(const juce::String& what, int run)
+{
+    if (run == 0 || run != lastRun || !manager.canUndo())
+        manager.beginNewTransaction(what);
+    lastRun = run;
+}
+
+void EditHistory::keep(const juce::String& what, std::vector<Value> values, Beside beside, int run)
 {
     if (values.empty() && !beside.undo && !beside.redo)
         return;
-    manager.beginNewTransaction(what);
+    startStep(what, run);
     manager.perform(new Step(*this, std::move(values), std::move(beside)));
+}
+
+void EditHistory::keep(const juce::String& what, std::function<void()> undo, std::function<void()> redo,
+                       int run)
+{
+    endGesture();
+    keep(what, {}, Beside{std::move(undo), std::move(redo)}, run);
 }
 
 bool EditHistory::undo()
 {
     endGesture();
+    lastRun = 0;
     return manager.undo();
 }
 
 bool EditHistory::redo()
 {
     endGesture();
+    lastRun = 0;
     return manager.redo();
 }
 
@@ -159,6 +175,7 @@ juce::String EditHistory::redoName() const
 void EditHistory::clear()
 {
     open.reset();
+    lastRun = 0;
     manager.clearUndoHistory();
 }
 } // namespace vesk::engine

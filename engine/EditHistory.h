@@ -50,7 +50,13 @@ public:
 
     // Sets each parameter as one change gesture to the host (begin, value, end), in the order
     // given, and keeps one step named `what` for the values that changed. Returns whether any did.
-    bool perform(const juce::String& what, const std::vector<Change>& changes);
+    // A step of the same `run` as the step kept last (not 0: the taps of one beat) joins it, so
+    // that one undo takes them all back.
+    bool perform(const juce::String& what, const std::vector<Change>& changes, int run = 0);
+
+    // A step on what is not a parameter (VESK's own tempo), done already: `undo` puts it back as
+    // it was before, `redo` as it is now. `run` as for `perform`.
+    void keep(const juce::String& what, std::function<void()> undo, std::function<void()> redo, int run = 0);
 
     // Notes the parameters' values; `endGesture` keeps what changed since as one step. A gesture
     // still open is ended first.
@@ -101,7 +107,9 @@ private:
     // Sets `normalised` as one change gesture to the host, then holds `plain` where given.
     void apply(juce::RangedAudioParameter& parameter, float normalised, std::optional<float> plain);
     float heldValue(const juce::RangedAudioParameter& parameter) const;
-    void keep(const juce::String& what, std::vector<Value> values, Beside beside = {});
+    void keep(const juce::String& what, std::vector<Value> values, Beside beside = {}, int run = 0);
+    // A new transaction, unless this step continues the run of the last one.
+    void startStep(const juce::String& what, int run);
 
     PlainValues& plainValues;
     juce::UndoManager manager;
@@ -112,6 +120,7 @@ private:
         std::vector<Value> values;
     };
     std::optional<OpenGesture> open;
+    int lastRun = 0; // the run of the step kept last, while nothing came after it
 
     JUCE_DECLARE_NON_COPYABLE(EditHistory)
 };

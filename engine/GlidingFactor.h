@@ -8,7 +8,7 @@
 namespace vesk::engine
 {
 // A factor between 0 and 1 set per block that glides to a new value (see setGlideLength) instead
-// of stepping: the duck depth, the stereo width.
+// of stepping: the duck depth, the stereo width, the dry signal's gain.
 class GlidingFactor
 {
 public:
@@ -25,6 +25,9 @@ public:
 
     // Takes the block's value at once (the first block after preparation).
     void settle() noexcept { glide.jumpTo(value); }
+
+    // Whether it rests at `v`.
+    bool isAt(float v) const noexcept { return !glide.isMoving() && value == v; }
 
     float next() noexcept
     {

@@ -9,9 +9,9 @@
 
 namespace vesk::engine
 {
-// The audio thread's view of the thirteen parameters: the framework's live values, read once per
-// block. A value that is not a finite number (a damaged state, a faulty host) is never passed
-// on: the parameter keeps the last value it had. Values outside the range are limited to it.
+// The audio thread's view of the parameters: the framework's live values, read once per block.
+// A value that is not a finite number (a damaged state, a faulty host) is never passed on: the
+// parameter keeps the last value it had. Values outside the range are limited to it.
 class LiveParameters
 {
 public:

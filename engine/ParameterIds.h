@@ -4,8 +4,8 @@
 
 namespace vesk::engine
 {
-// The thirteen host parameters. Their IDs are the stable keys of saved projects and automation:
-// never rename or reorder them.
+// The host parameters. Their IDs are the stable keys of saved projects and automation: never
+// rename or reorder them; a new parameter goes after the last.
 struct ParameterIds
 {
     static constexpr const char* sync = "sync";
@@ -21,10 +21,11 @@ struct ParameterIds
     static constexpr const char* mod = "mod";
     static constexpr const char* duck = "duck";
     static constexpr const char* width = "width";
+    static constexpr const char* dry = "dry";
 
     // Host index order.
-    static constexpr std::array<const char*, 13> all{
-        sync, time, timems, offset, feedback, mix, pingpong, lowcut, highcut, drive, mod, duck, width};
+    static constexpr std::array all{sync,   time,    timems, offset, feedback, mix,   pingpong,
+                                    lowcut, highcut, drive,  mod,    duck,     width, dry};
 };
 
 // A boolean parameter is on above one half.

@@ -12,9 +12,9 @@ using Kind = ParameterSpec::Kind;
 using Ids = ParameterIds;
 
 // The centre ratios are float constants and the skews are computed in single precision, so the
-// stored factors match across builds. Every parameter so far is part of the sound: presets hold
-// them all.
-const std::array<ParameterSpec, 13> table{{
+// stored factors match across builds. Presets hold the sound: every parameter but `dry`, which
+// says how the track uses VESK (inserted, or on a send).
+const std::array<ParameterSpec, numParameters> table{{
     {Ids::sync, "Sync", Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f, "", true},
     {Ids::time, "Time (sync)", Kind::noteValue, 0.0f, 11.0f, 0.0f, 6.0f, "", true},
     {Ids::timems, "Time (ms)", Kind::continuous, 1.0f, 2000.0f, 299.0f / 1999.0f, 300.0f, "ms", true},
@@ -28,6 +28,7 @@ const std::array<ParameterSpec, 13> table{{
     {Ids::mod, "Mod", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%", true},
     {Ids::duck, "Duck", Kind::continuous, 0.0f, 100.0f, 0.0f, 0.0f, "%", true},
     {Ids::width, "Width", Kind::continuous, 0.0f, 100.0f, 0.0f, 100.0f, "%", true},
+    {Ids::dry, "Dry", Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f, "", false},
 }};
 
 std::unique_ptr<juce::RangedAudioParameter> makeParameter(const ParameterSpec& p)
@@ -81,7 +82,7 @@ float ParameterSpec::valueFromText(const juce::String& text) const
     return ValueTexts::fromText(text, label).value_or(defaultValue);
 }
 
-const std::array<ParameterSpec, 13>& parameterTable()
+const std::array<ParameterSpec, numParameters>& parameterTable()
 {
     return table;
 }

@@ -10,6 +10,7 @@
 namespace vesk::engine
 {
 inline constexpr int parameterVersionHint = 1;
+inline constexpr size_t numParameters = ParameterIds::all.size();
 
 // One row of the parameter table, in the parameter's own units.
 struct ParameterSpec
@@ -40,8 +41,8 @@ struct ParameterSpec
     float valueFromText(const juce::String& text) const;
 };
 
-// The thirteen parameters, in host index order.
-const std::array<ParameterSpec, 13>& parameterTable();
+// The parameters, in host index order (that of ParameterIds::all).
+const std::array<ParameterSpec, numParameters>& parameterTable();
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 

@@ -5,6 +5,7 @@
 #include "settings/StrictXml.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vesk::engine
 {
@@ -33,6 +34,21 @@ void addParams(juce::ValueTree& tree, const ParameterValues& values)
             child.setProperty("value", values[i], nullptr);
             tree.appendChild(child, nullptr);
         }
+}
+
+// Parameters that came after the first version. A state that does not name one of them was saved
+// before it existed, when VESK sounded as its default does.
+bool cameLater(const char* id)
+{
+    return std::strcmp(id, ParameterIds::dry) == 0;
+}
+
+bool names(const juce::XmlElement& element, const char* id)
+{
+    for (const auto* child : element.getChildIterator())
+        if (child->getTagName() == paramTag.toString() && child->getStringAttribute("id") == id)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -69,6 +85,11 @@ std::optional<SavedState::Contents> SavedState::read(const void* data, int sizeI
 
     Contents contents;
     contents.values = readParams(*root);
+    const auto& table = parameterTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (cameLater(table[i].id) && !names(*root, table[i].id))
+            contents.values[i] = table[i].defaultValue;
+    contents.tempo = OwnTempo::inState(*root);
     if (const auto* element = root->getChildByName(presetTag))
         if (auto preset = readPreset(*element))
             contents.preset = std::move(*preset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OwnTempo.h"
 #include "engine/ParameterIds.h"
 #include "engine/SoundSlots.h"
 
@@ -19,6 +20,8 @@ namespace vesk::engine
 //   sound came from "Default", and is changed where it differs from the defaults.
 // - `SLOT` (`id` "A" or "B"): the inactive slot of the A/B compare, its `PARAM`s and its own
 //   `PRESET`. Without it A is active and B holds the same as A.
+// - `TEMPO` (`bpm`, `source` "tap" or "set"): VESK's own tempo (OwnTempo). Without it none is
+//   chosen.
 // An older VESK reads the `PARAM`s of the root and skips the rest.
 //
 // Reading is strict about the block and the XML (a block that fails any check is damaged and
@@ -32,7 +35,9 @@ struct SavedState
     // What a block says about each parameter, in host index order: nothing (the parameter keeps
     // its value), or the value to take, finite and within the parameter's range. A `PARAM`
     // without `value` gives the parameter's default; a value that is not a number is ignored,
-    // and an infinite one takes the nearer end of the range.
+    // and an infinite one takes the nearer end of the range. Among the root's, a parameter that
+    // came after the first version takes its default when the block does not name it (the block
+    // is older than the parameter).
     using Values = std::array<std::optional<float>, ParameterIds::all.size()>;
 
     struct Contents
@@ -42,6 +47,8 @@ struct SavedState
         SoundSlots::Slot active = SoundSlots::a;
         // Nothing: the inactive slot holds what the active one holds once the values are in.
         std::optional<SoundSlots::Kept> inactive;
+        // VESK's own tempo (none chosen without a `TEMPO`); nothing when that element is damaged.
+        std::optional<OwnTempo::Choice> tempo = OwnTempo::Choice{};
     };
 
     // Nothing when the block is not a state of this product or is damaged.

@@ -47,6 +47,7 @@ void SignalPath::restart(float feedback, float mix) noexcept
     wowFlutter.setGlideLength(samplesFor(modGlideSeconds, sampleRate));
     ducker.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
     width.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
+    dryLevel.setGlideLength(samplesFor(dryFadeSeconds, sampleRate));
 
     onsets.reset();
     ducker.reset();
@@ -69,6 +70,7 @@ void SignalPath::setBlock(const BlockSettings& s) noexcept
     wowFlutter.setBlock(s.mod, sr);
     ducker.setBlock(s.duck, sr);
     width.setBlock(s.width);
+    dryLevel.setTarget(s.dry ? 1.0f : 0.0f);
     onsets.setBlock(sr);
 
     // The first block after preparation starts at its own settings instead of gliding in.
@@ -82,6 +84,7 @@ void SignalPath::setBlock(const BlockSettings& s) noexcept
         wowFlutter.settle();
         ducker.settle();
         width.settle();
+        dryLevel.settle();
     }
 }
 
@@ -198,7 +201,20 @@ template <typename Lanes> void SignalPath::processRun(float* left, float* right,
     }
     delayLine.advance(n);
 
-    // Wet signal: ducked, widened, added to the untouched dry signal.
+    // With the dry signal off (on a send) or fading, the input goes into the output scaled; the
+    // line has had it already.
+    if (!dryLevel.isAt(1.0f))
+    {
+        const float* gains = dryLevel.run(n);
+        for (int i = 0; i < n; i += 4)
+        {
+            const auto g = Lanes::load(gains + i);
+            Lanes::store(dryL.data() + i, Lanes::load(dryL.data() + i) * g);
+            Lanes::store(dryR.data() + i, Lanes::load(dryR.data() + i) * g);
+        }
+    }
+
+    // Wet signal: ducked, widened, added to the dry signal.
     const float* depths = ducker.depths(n);
     const float* factors = width.factors(n);
     for (int i = 0; i < n; i += 4)

@@ -25,13 +25,14 @@ struct BlockSettings
     double delayL = 0.0, delayR = 0.0; // samples, within the line's shortest and longest delay
     float feedback = 0.0f, mix = 0.0f; // gains, 0 .. 1
     bool pingPong = false;             // and two channels
+    bool dry = true;                   // the input in the output, beside the echoes
     float lowCut = 120.0f, highCut = 7000.0f, drive = 0.0f, mod = 0.0f, duck = 0.0f, width = 100.0f;
 };
 
 // The delay's signal path: read the line with interpolation and modulation, saturate the
-// feedback, route straight or ping-pong, filter, write, duck, widen, add to the dry signal,
-// detect onsets. Every setting that can move glides into its new value, so automation never
-// clicks; a setting at rest costs nothing per sample.
+// feedback, route straight or ping-pong, filter, write, duck, widen, add to the dry signal (or,
+// on a send, give the echoes alone), detect onsets. Every setting that can move glides into its new value, so
+// automation never clicks; a setting at rest costs nothing per sample.
 //
 // A block goes in runs of up to 64 samples, each stage handling a whole run for both channels at
 // once, four samples at a time where the samples do not depend on each other. Only the loop
@@ -87,6 +88,7 @@ public:
     static constexpr double colourGlideSeconds = 0.03; // drive, duck, width
     static constexpr double cutoffGlideSeconds = 0.03;
     static constexpr double routingFadeSeconds = 0.02;
+    static constexpr double dryFadeSeconds = 0.02;
 
 private:
     void setBlock(const BlockSettings& settings) noexcept;
@@ -118,6 +120,7 @@ private:
     WowFlutter wowFlutter;
     Ducker ducker;
     StereoWidth width;
+    GlidingFactor dryLevel{1.0f}; // the dry signal's gain in the output, 0 or 1 at rest
     OnsetDetector onsets;
 
     // What one run hands from stage to stage.

@@ -28,7 +28,9 @@ public:
         {
             explicit Switch(Segment& s)
                 : juce::AccessibilityHandler(
-                      s, juce::AccessibilityRole::toggleButton,
+                      s,
+                      s.plaque.momentary ? juce::AccessibilityRole::button
+                                         : juce::AccessibilityRole::toggleButton,
                       juce::AccessibilityActions()
                           .addAction(juce::AccessibilityActionType::toggle, [&s] { s.press(); })
                           .addAction(juce::AccessibilityActionType::press, [&s] { s.press(); })
@@ -38,8 +40,11 @@ public:
             }
             juce::AccessibleState getCurrentState() const override
             {
-                auto state = juce::AccessibilityHandler::getCurrentState().withCheckable();
-                return segment.plaque.segmentOn(segment.index) ? state.withChecked() : state;
+                const auto state = juce::AccessibilityHandler::getCurrentState();
+                if (segment.plaque.momentary)
+                    return state;
+                return segment.plaque.segmentOn(segment.index) ? state.withCheckable().withChecked()
+                                                               : state.withCheckable();
             }
             juce::String getHelp() const override { return segment.plaque.getTooltip(); }
             Segment& segment;

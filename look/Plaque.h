@@ -27,6 +27,9 @@ public:
     std::function<void(int)> onContextMenu;
     // A key on the focused segment; true when the owner used it.
     std::function<bool(int, const juce::KeyPress&)> onKey;
+    // Segments that act when pressed and keep no state (TAP): buttons, not switches, to screen
+    // readers. `isOn` then lights one while it acts.
+    bool momentary = false;
 
     // Repaints when a segment's state is not what the plaque last showed: the states belong to
     // the owner, who calls this when they may have changed behind its back.

@@ -29,4 +29,39 @@ juce::String formatHz(float hz)
         return juce::String(static_cast<double>(hz) / 1000.0, hz < 10000.0f ? 2 : 1) + " kHz";
     return juce::String(juce::roundToInt(hz)) + " Hz";
 }
+WrappedText wrapText(const juce::Font& font, const juce::String& text, juce::Rectangle<float> area,
+                     juce::Justification justification)
+{
+    WrappedText wrapped;
+    auto& glyphs = wrapped.glyphs;
+    glyphs.addJustifiedText(font, text, area.getX(), area.getY() + font.getAscent(), area.getWidth(),
+                            justification.getOnlyHorizontalFlags());
+    if (glyphs.getNumGlyphs() == 0)
+        return wrapped;
+
+    float lastBaseline = glyphs.getGlyph(0).getBaselineY();
+    wrapped.lines = 1;
+    for (int i = 1; i < glyphs.getNumGlyphs(); ++i)
+        if (glyphs.getGlyph(i).getBaselineY() > lastBaseline)
+        {
+            lastBaseline = glyphs.getGlyph(i).getBaselineY();
+            ++wrapped.lines;
+        }
+
+    // Placed vertically as a block.
+    const float height = lastBaseline + font.getDescent() - area.getY();
+    float shift = 0.0f;
+    if (justification.testFlags(juce::Justification::verticallyCentred))
+        shift = (area.getHeight() - height) * 0.5f;
+    else if (justification.testFlags(juce::Justification::bottom))
+        shift = area.getHeight() - height;
+    glyphs.moveRangeOfGlyphs(0, -1, 0.0f, shift);
+    return wrapped;
+}
+
+void drawWrappedText(juce::Graphics& g, const juce::Font& font, const juce::String& text,
+                     juce::Rectangle<float> area, juce::Justification justification)
+{
+    wrapText(font, text, area, justification).glyphs.draw(g);
+}
 } // namespace vesk::gui

@@ -12,4 +12,17 @@ float textWidth(const juce::Font& font, const juce::String& text);
 
 // 440 Hz, 1000 Hz, 1.00 kHz, 12.3 kHz: the branch is chosen before rounding.
 juce::String formatHz(float hz);
+
+// A note set in `area`: broken at spaces and line feeds onto as many lines as it needs, never
+// squeezed sideways (the framework's fitted text squashes a line that is a little too wide),
+// aligned in the area as `justification` says.
+struct WrappedText
+{
+    juce::GlyphArrangement glyphs;
+    int lines = 0;
+};
+WrappedText wrapText(const juce::Font& font, const juce::String& text, juce::Rectangle<float> area,
+                     juce::Justification justification);
+void drawWrappedText(juce::Graphics& g, const juce::Font& font, const juce::String& text,
+                     juce::Rectangle<float> area, juce::Justification justification);
 } // namespace vesk::gui

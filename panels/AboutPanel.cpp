@@ -54,18 +54,16 @@ void AboutPanel::paintContent(juce::Graphics& g, juce::Rectangle<int> area)
     drawLogoGlow(g, b.logo, 0.45f);
 
     g.setColour(midColour);
-    g.setFont(makeFont(13.0f, false, 0.0f));
-    g.drawFittedText(versionLine, b.version.toNearestInt(), juce::Justification::centred, 6);
+    drawWrappedText(g, makeFont(13.0f, false, 0.0f), versionLine, b.version, juce::Justification::centred);
 
     drawEngravedLine(g, static_cast<float>(area.getX()) + 30.0f, static_cast<float>(area.getRight()) - 30.0f,
                      b.dividerY, 0.5f);
 
     g.setColour(midColour);
-    g.setFont(makeFont(12.5f, false, 0.0f));
-    g.drawFittedText(description, b.description.toNearestInt(), juce::Justification::centred, 6);
+    drawWrappedText(g, makeFont(12.5f, false, 0.0f), description, b.description,
+                    juce::Justification::centred);
 
     g.setColour(dimColour.brighter(0.4f));
-    g.setFont(makeFont(11.0f, false, 0.0f));
-    g.drawFittedText(legalNotice, b.legal.toNearestInt(), juce::Justification::centredTop, 6);
+    drawWrappedText(g, makeFont(11.0f, false, 0.0f), legalNotice, b.legal, juce::Justification::centredTop);
 }
 } // namespace vesk::gui

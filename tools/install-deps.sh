@@ -21,7 +21,7 @@ packages=(
     lilv-utils                  # lv2info: the LV2 bundle test looks VESK up as hosts do
     jalv                        # jalv.gtk3: the LV2 editor test embeds VESK's X11 UI in it
     x11-utils                   # xwininfo: the LV2 editor test finds the embedded window
-    xdotool                     # pointer and keys for the VST3 editor test, on its private X server
+    xdotool                     # pointer and keys for the editor tests on their private X servers
     ardour                      # headless Ardour 7 (ardour7-lua): the Ardour test, VESK.lv2 on two tracks
     qtractor                    # Qtractor 0.9, a CLAP host: the Qtractor test, VESK.clap on a track
     libasound2-dev              # ALSA headers: the Qtractor test's stand-in for the ALSA sequencer

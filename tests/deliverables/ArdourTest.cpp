@@ -118,7 +118,7 @@ TEST(Ardour, GivesThePlugInOneStreamOnAMonoTrackAndTwoOnAStereoTrack)
     EXPECT_TRUE(lines.contains("insert stereo 2 2")) << ardour().report();
 }
 
-TEST(Ardour, SavesEachVeskWithItsThirteenParametersAsControlsAndTheProcessorState)
+TEST(Ardour, SavesEachVeskWithItsParametersAsControlsAndTheProcessorState)
 {
     const auto& a = ardour();
     const auto session = juce::XmlDocument::parse(a.temp.file("session/vesk.ardour"));

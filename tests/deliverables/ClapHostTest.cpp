@@ -35,7 +35,7 @@ TEST(ClapParameters, KeepTheirIdsNamesRangesAndValueTexts)
         {"sync", 0x00361a9b},     {"time", 0x003652cd},  {"timems", 0xcbece133},   {"offset", 0xc3376493},
         {"feedback", 0xf495eb85}, {"mix", 0x0001a65c},   {"pingpong", 0xe687106a}, {"lowcut", 0xbe9f2e6e},
         {"highcut", 0x36912960},  {"drive", 0x05b6998a}, {"mod", 0x0001a702},      {"duck", 0x002f38b9},
-        {"width", 0x06be2dc6}};
+        {"width", 0x06be2dc6},    {"dry", 0x000185ab}};
 
     const auto run = runClapHost("describe", {});
     ASSERT_EQ(run.exitCode, 0) << run.errors;

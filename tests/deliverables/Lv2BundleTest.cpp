@@ -271,6 +271,23 @@ TEST(Lv2Bundle, OffersTheProcessorsParametersWithTheirLabelsRangesDefaultsAndUni
     }
 }
 
+TEST(Lv2Bundle, NamesTheParametersByTheUrisHostsKeepInTheirProjects)
+{
+    // Made from the plug-in's URI and the parameter IDs, which therefore never change; a new
+    // parameter only adds its own.
+    const char* ids[] = {"sync",   "time",    "timems", "offset", "feedback", "mix",   "pingpong",
+                         "lowcut", "highcut", "drive",  "mod",    "duck",     "width", "dry"};
+    juce::StringArray expected, found;
+    for (const auto* id : ids)
+        expected.add(uri + ":" + id);
+    if (const auto* parameters = described()["parameters"].getArray())
+        for (const auto& p : *parameters)
+            found.add(p["uri"].toString());
+    expected.sort(false);
+    found.sort(false);
+    EXPECT_EQ(found, expected);
+}
+
 TEST(Lv2Install, PutsTheBundleWhereLv2HostsLookForIt)
 {
     const TempFolder home;

@@ -68,5 +68,5 @@ inline const std::vector<Setting> everyParameter{
     {engine::ParameterIds::pingpong, 1.0f},   {engine::ParameterIds::lowcut, 250.0f},
     {engine::ParameterIds::highcut, 4321.0f}, {engine::ParameterIds::drive, 20.0f},
     {engine::ParameterIds::mod, 35.0f},       {engine::ParameterIds::duck, 45.0f},
-    {engine::ParameterIds::width, 70.0f}};
+    {engine::ParameterIds::width, 70.0f},     {engine::ParameterIds::dry, 0.0f}};
 } // namespace vesk::test

@@ -19,7 +19,7 @@ struct Spot
 {
     int x, y;
 };
-const Spot feedbackKnob{562, 478}, feedbackText{562, 521}, timeKnob{420, 510}, syncSwitch{420, 122};
+const Spot feedbackKnob{562, 478}, feedbackText{562, 521}, timeKnob{420, 510}, syncSwitch{360, 122};
 
 class EditorInAHost
 {

@@ -95,7 +95,7 @@ TEST(Vst3Host, SeesVeskByMorvAsADelayEffectWithTheFactoryBankAsProgramsAndATenSe
     EXPECT_EQ(assertionText(d), "");
 }
 
-TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypassAndProgram)
+TEST(Vst3Host, ShowsTheParametersInOrderAndThenTheFrameworkBypassAndProgram)
 {
     const auto run = runHost({"describe", VESK_VST3_BUNDLE});
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -104,8 +104,9 @@ TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypassAndProg
 
     DelayProcessor processor;
     const auto& own = processor.getParameters();
-    ASSERT_EQ(own.size(), 13);
-    ASSERT_EQ(hosted->size(), own.size() + 2);
+    const int count = static_cast<int>(numParameters);
+    ASSERT_EQ(own.size(), count);
+    ASSERT_EQ(hosted->size(), count + 2);
 
     juce::StringArray ids;
     for (int i = 0; i < own.size(); ++i)
@@ -124,9 +125,9 @@ TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypassAndProg
     }
 
     // The wrapper's own bypass comes last, under its fixed ID; the processor has none of its own.
-    const auto& bypass = hosted->getReference(13);
+    const auto& bypass = hosted->getReference(count);
     EXPECT_EQ(processor.getBypassParameter(), nullptr);
-    EXPECT_EQ(static_cast<int>(run.json["bypass_index"]), 13);
+    EXPECT_EQ(static_cast<int>(run.json["bypass_index"]), count);
     EXPECT_EQ(bypass["name"].toString(), "Bypass");
     EXPECT_EQ(bypass["id"].toString(), juce::String(bypassId));
     EXPECT_EQ(static_cast<double>(bypass["default"]), 0.0);
@@ -136,13 +137,13 @@ TEST(Vst3Host, ShowsTheThirteenParametersInOrderAndThenTheFrameworkBypassAndProg
 
     // With more than one program the wrapper adds its program-change parameter, last: a step per
     // program, its texts the program names.
-    const auto& program = hosted->getReference(own.size() + 1);
+    const auto& program = hosted->getReference(count + 1);
     EXPECT_EQ(program["name"].toString(), "Program");
     EXPECT_EQ(program["id"].toString(), juce::String(programId));
     EXPECT_EQ(static_cast<int>(program["steps"]), static_cast<int>(factoryPresets().size()));
     EXPECT_EQ(program["default_text"].toString(), "Default");
     ids.addIfNotAlreadyThere(program["id"].toString());
-    EXPECT_EQ(ids.size(), own.size() + 2) << "parameter IDs must be unique";
+    EXPECT_EQ(ids.size(), count + 2) << "parameter IDs must be unique";
 }
 
 TEST(Vst3Host, AcceptsMonoAndStereoAndRefusesEveryOtherLayout)
@@ -284,7 +285,7 @@ TEST(Vst3Host, StateSavedThroughTheHostGivesANewInstanceTheSameValues)
         {ParameterIds::offset, 12.5f},  {ParameterIds::feedback, 63.0f}, {ParameterIds::mix, 55.0f},
         {ParameterIds::pingpong, 1.0f}, {ParameterIds::lowcut, 250.0f},  {ParameterIds::highcut, 4321.0f},
         {ParameterIds::drive, 20.0f},   {ParameterIds::mod, 35.0f},      {ParameterIds::duck, 45.0f},
-        {ParameterIds::width, 70.0f}};
+        {ParameterIds::width, 70.0f},   {ParameterIds::dry, 0.0f}};
     DelayProcessor processor;
     juce::StringArray args{"state-roundtrip", VESK_VST3_BUNDLE, "--set", "Bypass=1"};
     for (const auto& s : settings)
@@ -297,9 +298,10 @@ TEST(Vst3Host, StateSavedThroughTheHostGivesANewInstanceTheSameValues)
     const auto* loaded = run.json["loaded"].getArray();
     ASSERT_NE(saved, nullptr);
     ASSERT_NE(loaded, nullptr);
-    // The thirteen, the bypass and the program.
+    // The parameters, the bypass and the program.
     ASSERT_EQ(saved->size(), processor.getParameters().size() + 2);
     ASSERT_EQ(loaded->size(), processor.getParameters().size() + 2);
+    ASSERT_EQ(settings.size(), numParameters) << "every parameter";
 
     for (size_t i = 0; i < settings.size(); ++i)
     {
@@ -313,8 +315,9 @@ TEST(Vst3Host, StateSavedThroughTheHostGivesANewInstanceTheSameValues)
         // The state holds plain values; back in normalised form they may move by a rounding step.
         EXPECT_NEAR(static_cast<double>(after["value"]), wanted, 1e-6);
     }
-    EXPECT_EQ(loaded->getReference(13)["name"].toString(), "Bypass");
-    EXPECT_EQ(static_cast<double>(loaded->getReference(13)["value"]), 1.0);
+    const int bypassIndex = static_cast<int>(settings.size());
+    EXPECT_EQ(loaded->getReference(bypassIndex)["name"].toString(), "Bypass");
+    EXPECT_EQ(static_cast<double>(loaded->getReference(bypassIndex)["value"]), 1.0);
 }
 
 // A DAW's program menu: choosing a program through the program-change parameter loads the factory
@@ -348,28 +351,40 @@ TEST(Vst3Host, ChoosingAProgramLoadsThePresetIntoTheProcessor)
 // passes the host's display scale on top of it.
 TEST(Vst3Host, OpensTheEditorInAWindowAtTheSavedSizeAndClosesItWithoutAssertions)
 {
-    const VirtualDisplay display;
-    ASSERT_TRUE(display.isRunning());
+    // A size larger than the screen opens at the largest one that fits it.
+    const VirtualDisplay large(juce::File("/dev/null"), "1920x1200"),
+        small(juce::File("/dev/null"), "1400x900");
+    ASSERT_TRUE(large.isRunning());
+    ASSERT_TRUE(small.isRunning());
     const struct
     {
+        const VirtualDisplay& display;
         const char* settings;
         int width, height;
-    } cases[] = {{nullptr, 960, 640},
-                 {R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)", 1440, 960},
-                 {R"(<VESKSETTINGS uiScale="0.75" showTooltips="1"/>)", 720, 480}};
+    } cases[] = {{large, nullptr, 960, 640},
+                 {large, R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)", 1440, 960},
+                 {large, R"(<VESKSETTINGS uiScale="0.75" showTooltips="1"/>)", 720, 480},
+                 {small, R"(<VESKSETTINGS uiScale="1.5" showTooltips="1"/>)", 1248, 832},
+                 {small, R"(<VESKSETTINGS uiScale="1.3" showTooltips="1"/>)", 1248, 832}};
     for (const auto& c : cases)
     {
+        const auto& display = c.display;
         TempFolder data;
         if (c.settings != nullptr)
             data.file("settings.xml").replaceWithText(c.settings);
         const auto run = runHost({"editor", VESK_VST3_BUNDLE, "1500"},
                                  {"DISPLAY=" + juce::String(display.getName()),
                                   "VESK_DATA_DIR=" + data.file("").getFullPathName()});
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(juce::String(display.getName()) + " " +
+                     (c.settings != nullptr ? c.settings : "no settings"));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(static_cast<int>(run.json["width"]), c.width);
         EXPECT_EQ(static_cast<int>(run.json["height"]), c.height);
         EXPECT_TRUE(static_cast<bool>(run.json["showing"]));
         EXPECT_EQ(assertionText(run.json), "") << run.output;
+        if (c.settings != nullptr)
+        {
+            EXPECT_EQ(data.file("settings.xml").loadFileAsString(), c.settings) << "the saved size stays";
+        }
     }
 }

@@ -168,6 +168,8 @@ TEST(AutomationClicks, JumpsAndDragsLeaveNothingAbove10kHz)
         {"OFFSET 0 to 10", ParameterIds::offset, 0, 10, 0},
         {"FEEDBACK 50 to 20", ParameterIds::feedback, 50, 20, 0},
         {"MIX 100 to 40", ParameterIds::mix, 100, 40, 0},
+        {"DRY off", ParameterIds::dry, 1, 0, 0},
+        {"DRY on", ParameterIds::dry, 0, 1, 0},
     };
     expectNoClicks(48000.0, changes, lowAndHigh, {48, 69, 101});
 }

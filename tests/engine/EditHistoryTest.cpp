@@ -156,3 +156,52 @@ TEST_F(History, ValuesGivenInTheirUnitsComeBackExactlyThroughUndoAndRedo)
         EXPECT_EQ(held("lowcut"), step.lowcut);
     }
 }
+
+TEST_F(History, StepsOfOneRunAreOneAndAnotherStepOrAnUndoEndsTheRun)
+{
+    // Three taps of one run, one step; the first tap of the next run, a step of its own.
+    for (const float ms : {400.0f, 420.0f, 410.0f})
+        history.perform("Tap the delay time", {to("timems", ms)}, 1);
+    history.perform("Tap the delay time", {to("timems", 600.0f)}, 2);
+    ASSERT_TRUE(history.undo());
+    EXPECT_FLOAT_EQ(plain("timems"), 410.0f);
+    ASSERT_TRUE(history.undo());
+    EXPECT_FLOAT_EQ(plain("timems"), 300.0f) << "the whole first run at once";
+    EXPECT_FALSE(history.canUndo());
+    ASSERT_TRUE(history.redo());
+    EXPECT_FLOAT_EQ(plain("timems"), 410.0f);
+
+    // The same run after another step, or after an undo, starts a step of its own.
+    history.perform("Tap the delay time", {to("timems", 500.0f)}, 3);
+    history.perform("Change Mix", {to("mix", 50.0f)});
+    history.perform("Tap the delay time", {to("timems", 520.0f)}, 3);
+    ASSERT_TRUE(history.undo());
+    EXPECT_FLOAT_EQ(plain("timems"), 500.0f);
+    EXPECT_FLOAT_EQ(plain("mix"), 50.0f);
+}
+
+TEST_F(History, AStepOnSomethingElsePutsItBackAndJoinsItsRun)
+{
+    // VESK's own tempo, as the editor keeps it: set first, then kept as a step.
+    auto& tempo = processor.ownTempo;
+    auto setTempo = [&](float bpm, int run)
+    {
+        const auto before = tempo.get();
+        const OwnTempo::Choice after{bpm, OwnTempo::Source::tapped};
+        tempo.restore(after);
+        history.keep(
+            "Tap the tempo", [&tempo, before] { tempo.restore(before); },
+            [&tempo, after] { tempo.restore(after); }, run);
+    };
+    setTempo(120.0f, 7);
+    setTempo(121.0f, 7);
+    EXPECT_EQ(history.undoName(), "Tap the tempo");
+    ASSERT_TRUE(history.undo());
+    EXPECT_FALSE(tempo.isChosen()) << "both taps of the run";
+    ASSERT_TRUE(history.redo());
+    EXPECT_EQ(tempo.get().bpm, 121.0f);
+    history.perform("Change Mix", {to("mix", 60.0f)});
+    ASSERT_TRUE(history.undo());
+    ASSERT_TRUE(history.undo());
+    EXPECT_FALSE(tempo.isChosen()) << "in order with the parameters' steps";
+}

@@ -20,11 +20,12 @@ const std::pair<const char*, float> settings[] = {
     {ParameterIds::lowcut, 300.0f},  {ParameterIds::highcut, 5000.0f}, {ParameterIds::drive, 60.0f},
     {ParameterIds::mod, 70.0f},      {ParameterIds::duck, 50.0f},      {ParameterIds::width, 60.0f}};
 
-// Moved a block before the reset, so that their glides are under way then.
+// Moved a block before the reset, so that their glides (and the dry signal's fade) are under way
+// then.
 const std::pair<const char*, float> moved[] = {
     {ParameterIds::timems, 10.0f},    {ParameterIds::feedback, 70.0f}, {ParameterIds::mix, 50.0f},
     {ParameterIds::highcut, 9000.0f}, {ParameterIds::drive, 30.0f},    {ParameterIds::mod, 20.0f},
-    {ParameterIds::width, 90.0f}};
+    {ParameterIds::width, 90.0f},     {ParameterIds::dry, 0.0f}};
 
 juce::AudioBuffer<float> noise(int length, int seed)
 {

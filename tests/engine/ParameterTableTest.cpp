@@ -1,8 +1,11 @@
 // The host-facing parameter table: IDs, order, names, ranges, defaults, labels and kinds are what
-// saved projects and automation lanes depend on.
+// saved projects and automation lanes depend on. A parameter added later comes after the others,
+// so that every earlier one keeps its index.
 #include "engine/DelayProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using namespace vesk::engine;
 
@@ -38,14 +41,16 @@ const Row table[] = {
     {"mod", "Mod", Kind::real, 0, 100, 1, 0, "%"},
     {"duck", "Duck", Kind::real, 0, 100, 1, 0, "%"},
     {"width", "Width", Kind::real, 0, 100, 1, 100, "%"},
+    {"dry", "Dry", Kind::boolean, 0, 1, 1, 1, ""},
 };
 } // namespace
 
-TEST(ParameterTable, ThirteenParametersInHostOrderWithTheirRangesDefaultsAndLabels)
+TEST(ParameterTable, TheParametersInHostOrderWithTheirRangesDefaultsAndLabels)
 {
     DelayProcessor processor;
     const auto& params = processor.getParameters();
-    ASSERT_EQ(params.size(), 13);
+    ASSERT_EQ(params.size(), static_cast<int>(std::size(table)));
+    ASSERT_EQ(ParameterIds::all.size(), std::size(table));
 
     for (int i = 0; i < params.size(); ++i)
     {
@@ -55,6 +60,8 @@ TEST(ParameterTable, ThirteenParametersInHostOrderWithTheirRangesDefaultsAndLabe
         ASSERT_NE(p, nullptr);
 
         EXPECT_EQ(p->getParameterID(), row.id);
+        EXPECT_STREQ(ParameterIds::all[static_cast<size_t>(i)], row.id);
+        EXPECT_STREQ(parameterTable()[static_cast<size_t>(i)].id, row.id);
         EXPECT_EQ(p->getName(100), row.name);
         EXPECT_EQ(p->getVersionHint(), 1);
         EXPECT_EQ(p->getLabel(), row.label);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace vesk::engine;
 using vesk::tools::setPlainValue;
@@ -168,6 +169,41 @@ TEST(PresetSlots, BFollowsAUntilFirstUsedThenEachSlotKeepsItsSoundAndItsPreset)
     EXPECT_EQ(p.activeSlot(), SoundSlots::b);
 }
 
+TEST(PresetSlots, DryStaysAsTheTrackSetItThroughEveryChangeOfSound)
+{
+    // On a send DRY is off: no sound picked afterwards may bring the input back into the return,
+    // nor turn it off on a track that has it on.
+    DelayProcessor p;
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        float dry; // set before the change, and still after it
+    } steps[] = {
+        {"a factory preset", [&] { p.loadPreset(factory("Worn Tape").preset()); }, 0},
+        {"a user preset", [&] { p.loadPreset(userPreset("Mine", "Mine.vesk", 80)); }, 0},
+        {"the host's program", [&] { p.setCurrentProgram(3); }, 0},
+        {"B, first used", [&] { p.selectSlot(SoundSlots::b); }, 0},
+        {"back to A", [&] { p.selectSlot(SoundSlots::a); }, 1},
+        {"B copied into A", [&] { p.copySlot(SoundSlots::b, SoundSlots::a); }, 1},
+        {"A again, after a preset in B",
+         [&]
+         {
+             p.selectSlot(SoundSlots::b);
+             p.loadPreset(factory("Cassette").preset());
+             p.selectSlot(SoundSlots::a);
+         },
+         0},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        setPlainValue(p.parameters, "dry", step.dry);
+        step.change();
+        EXPECT_EQ(plain(p, "dry"), step.dry);
+    }
+}
+
 TEST(PresetSlots, TheNameTheChangedMarkAndBothSlotsTravelInTheState)
 {
     DelayProcessor a;
@@ -246,7 +282,8 @@ TEST(PresetSlots, AStateFromBeforePresetsLoadsAsDefaultChangedWhereItDiffersAndW
         EXPECT_EQ(p.isPresetChanged(), c.changed);
         EXPECT_EQ(p.activeSlot(), SoundSlots::a);
         EXPECT_FLOAT_EQ(plain(p, "feedback"), c.feedback);
-        // Written back, it holds what the earlier VESK wrote and nothing more.
+        // Written back, it holds what the earlier VESK wrote and nothing more, but for the
+        // parameter that came after it: `dry`, on, as that VESK sounded.
         const auto written = stateOf(p);
         const auto before =
             juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
@@ -254,7 +291,12 @@ TEST(PresetSlots, AStateFromBeforePresetsLoadsAsDefaultChangedWhereItDiffersAndW
             juce::AudioProcessor::getXmlFromBinary(written.getData(), static_cast<int>(written.getSize()));
         ASSERT_NE(before, nullptr);
         ASSERT_NE(after, nullptr);
-        ASSERT_EQ(after->getNumChildElements(), before->getNumChildElements());
+        ASSERT_EQ(before->getChildByAttribute("id", ParameterIds::dry), nullptr);
+        ASSERT_EQ(after->getNumChildElements(), before->getNumChildElements() + 1);
+        const auto* dry = after->getChildByAttribute("id", ParameterIds::dry);
+        ASSERT_NE(dry, nullptr);
+        EXPECT_EQ(dry->getTagName(), "PARAM");
+        EXPECT_EQ(dry->getDoubleAttribute("value"), 1.0);
         for (auto* child : before->getChildIterator())
         {
             const auto* same = after->getChildByAttribute("id", child->getStringAttribute("id"));

@@ -138,9 +138,10 @@ public:
         for (auto* m : {&gDrive, &gDuck, &gWidth, &gLow, &gHigh})
             m->n = m->k = n(0.03);
         gPing.n = gPing.k = n(0.02);
+        gDry.n = gDry.k = n(0.02);
     }
 
-    // `p` holds the thirteen plain values in table order.
+    // `p` holds the plain values in table order.
     void process(juce::AudioBuffer<float>& buffer, const float* p, double bpm)
     {
         const int n = buffer.getNumSamples(), c = juce::jmin(2, buffer.getNumChannels());
@@ -202,7 +203,7 @@ public:
         const float wowInc = 3.7699115f / fsr, flutInc = 45.867256f / fsr, wowDepth = a * 0.004f * fsr,
                     flutDepth = a * 0.0004f * fsr, duck = p[11] * 0.01f,
                     r250 = std::exp(-1.0f / (0.25f * fsr)), widthF = p[12] * 0.01f,
-                    r50 = std::exp(-1.0f / (0.05f * fsr));
+                    r50 = std::exp(-1.0f / (0.05f * fsr)), dryF = p[13] > 0.5f ? 1.0f : 0.0f;
 
         if (glides)
         {
@@ -212,7 +213,8 @@ public:
                                                         {&gDrive, g},
                                                         {&gDuck, duck},
                                                         {&gWidth, widthF},
-                                                        {&gPing, pingPong ? 1.0 : 0.0}};
+                                                        {&gPing, pingPong ? 1.0 : 0.0},
+                                                        {&gDry, dryF}};
             for (const auto& [move, target] : targets)
                 first ? move->jump(target) : move->retarget(target);
         }
@@ -299,12 +301,14 @@ public:
                                  ? juce::jlimit(0.0f, 1.0f, static_cast<float>(gWidth.step()))
                                  : widthF;
             const float mid = 0.5f * (yL + yR), side = 0.5f * (yL - yR) * wi;
+            const float dg =
+                glides && gDry.active() ? juce::jlimit(0.0f, 1.0f, static_cast<float>(gDry.step())) : dryF;
             if (c == 1)
-                buffer.setSample(0, i, (mx * mid) * gd + xL);
+                buffer.setSample(0, i, (mx * mid) * gd + xL * dg);
             else
             {
-                buffer.setSample(0, i, (mx * (mid + side)) * gd + xL);
-                buffer.setSample(1, i, (mx * (mid - side)) * gd + xR);
+                buffer.setSample(0, i, (mx * (mid + side)) * gd + xL * dg);
+                buffer.setSample(1, i, (mx * (mid - side)) * gd + xR * dg);
             }
             onsetEnv = peak > onsetEnv ? peak : onsetEnv * r50;
             write = (write + 1) % length;
@@ -348,7 +352,7 @@ private:
     bool first = true;
     std::vector<std::vector<float>> line;
     juce::SmoothedValue<float> dL, dR, fbS, mxS;
-    Move gL, gR, gMod, gDrive, gDuck, gWidth, gPing, gLow, gHigh;
+    Move gL, gR, gMod, gDrive, gDuck, gWidth, gPing, gDry, gLow, gHigh;
     Section filters[4];
     float lastLow = -1, lastHigh = -1, onsetEnv = 0, duckEnv = 0, wow = 0, flutter = 0;
 };
@@ -445,7 +449,8 @@ void runSideBySide(const Scenario& s, bool automate, ProcessorHarness& h,
     {
         if (automate && start > 20000 && moves.nextInt(6) == 0) // automation between blocks
         {
-            const char* id = ParameterIds::all[static_cast<size_t>(moves.nextInt(13))];
+            const char* id =
+                ParameterIds::all[static_cast<size_t>(moves.nextInt(static_cast<int>(numParameters)))];
             h.processor.parameters.getParameter(id)->setValueNotifyingHost(moves.nextFloat());
             moved = true;
         }
@@ -456,8 +461,8 @@ void runSideBySide(const Scenario& s, bool automate, ProcessorHarness& h,
             first.copyFrom(ch, 0, input, ch, start, n);
             second.copyFrom(ch, 0, input, ch, start, n);
         }
-        float values[13];
-        for (size_t k = 0; k < 13; ++k)
+        float values[numParameters];
+        for (size_t k = 0; k < numParameters; ++k)
             values[k] = h.get(ParameterIds::all[k]);
 
         a(first, values);
@@ -570,7 +575,8 @@ TEST(ReferenceModel, PortableArithmeticGivesTheSameSamplesAsTheFastest)
         {
             if (moves.nextInt(4) == 0)
             {
-                const char* id = ParameterIds::all[static_cast<size_t>(moves.nextInt(13))];
+                const char* id =
+                    ParameterIds::all[static_cast<size_t>(moves.nextInt(static_cast<int>(numParameters)))];
                 const float value = moves.nextFloat();
                 fastest.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
                 portable.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
@@ -655,8 +661,8 @@ TEST(ReferenceModel, TheLiteralLoopWithoutGlidesIsNotWhatTheEngineDoesUnderAutom
             a.copyFrom(ch, 0, input, ch, start, 512);
             b.copyFrom(ch, 0, input, ch, start, 512);
         }
-        float values[13];
-        for (size_t k = 0; k < 13; ++k)
+        float values[numParameters];
+        for (size_t k = 0; k < numParameters; ++k)
             values[k] = h.get(ParameterIds::all[k]);
         h.processBlock(a);
         model.process(b, values, 150.0);

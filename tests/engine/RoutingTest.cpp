@@ -134,3 +134,37 @@ TEST(Routing, PingPongNeedsTwoOutputsAndStraightRoutingKeepsChannelsApart)
     EXPECT_NEAR(peakLevel(out, 0, 4800, 5400), 1.0f, 0.04f); // the burst's edges ring a little
     EXPECT_LT(peakLevel(out, 1, 0, out.getNumSamples()), 1e-6f);
 }
+
+TEST(Routing, WithTheDrySignalOffOnlyTheEchoesComeOutAndTheMetersAndOnsetsStillHearTheInput)
+{
+    // A send: MIX 100, no feedback, the dry signal off. The click must not come back at once,
+    // only as its one echo, 1/8 dotted at the fallback tempo later; stereo and mono alike.
+    constexpr int echoAt = 14400;
+    for (const int channels : {2, 1})
+    {
+        SCOPED_TRACE(juce::String(channels) + " channels");
+        ProcessorHarness send(channels), insert(channels);
+        for (auto* h : {&send, &insert})
+        {
+            h->openFilters();
+            h->set(ParameterIds::mix, 100);
+            h->set(ParameterIds::feedback, 0);
+            h->prepare(48000.0, 256);
+        }
+        send.set(ParameterIds::dry, 0);
+        const auto in = burst(channels, echoAt + 4000, 0);
+        const auto echoes = send.run(in);
+        const auto both = insert.run(in);
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            EXPECT_EQ(echoes.getMagnitude(ch, 0, echoAt), 0.0f) << "no dry signal before the echo";
+            for (int i = 0; i < in.getNumSamples(); ++i)
+                ASSERT_NEAR(echoes.getSample(ch, i), both.getSample(ch, i) - in.getSample(ch, i), 1e-6f)
+                    << "the echoes as they are with the dry signal, sample " << i;
+        }
+        EXPECT_NEAR(peakLevel(echoes, 0, echoAt, echoAt + 600), 1.0f, 0.04f);
+        EXPECT_EQ(send.processor.inputPeaks[0].load(), insert.processor.inputPeaks[0].load());
+        EXPECT_EQ(send.processor.onsetCount.load(), 1) << "the input's onset is still seen";
+    }
+}

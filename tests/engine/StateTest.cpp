@@ -37,7 +37,7 @@ juce::MemoryBlock binaryXml(const juce::String& xmlText)
 const std::pair<const char*, float> changedValues[] = {
     {"sync", 0}, {"time", 9},     {"timems", 733.5f}, {"offset", -12.5f}, {"feedback", 81},
     {"mix", 55}, {"pingpong", 1}, {"lowcut", 310},    {"highcut", 4200},  {"drive", 33},
-    {"mod", 12}, {"duck", 70},    {"width", 40}};
+    {"mod", 12}, {"duck", 70},    {"width", 40},      {"dry", 0}};
 
 void expectDefaults(DelayProcessor& p)
 {
@@ -49,7 +49,7 @@ void expectDefaults(DelayProcessor& p)
 }
 } // namespace
 
-TEST(PluginState, RoundTripsAllThirteenValuesIntoANewInstance)
+TEST(PluginState, RoundTripsEveryValueIntoANewInstance)
 {
     DelayProcessor a;
     for (const auto& [id, v] : changedValues)
@@ -85,7 +85,7 @@ TEST(PluginState, IsBinaryXmlWithOneParamChildPerParameter)
 
     const auto xml = juce::parseXML(text);
     ASSERT_NE(xml, nullptr);
-    EXPECT_EQ(xml->getNumChildElements(), 13);
+    EXPECT_EQ(xml->getNumChildElements(), static_cast<int>(numParameters));
     for (auto* child : xml->getChildIterator())
     {
         EXPECT_EQ(child->getTagName(), "PARAM");
@@ -116,6 +116,31 @@ TEST(PluginState, PartialStateChangesOnlyWhatItListsMatchedById)
     EXPECT_FLOAT_EQ(plain(p, "mod"), 0.0f) << "a child without value takes the default";
     EXPECT_FLOAT_EQ(plain(p, "drive"), 20.0f) << "unlisted parameters keep their value";
     EXPECT_FLOAT_EQ(plain(p, "mix"), 30.0f);
+}
+
+TEST(PluginState, AStateFromBeforeTheDrySwitchLoadsWithTheDrySignalOn)
+{
+    // Such a state names the first thirteen parameters; VESK then always added the dry signal.
+    juce::String older = "<VESK>";
+    for (const auto& [id, v] : changedValues)
+        if (juce::String(id) != ParameterIds::dry)
+            older << "<PARAM id=\"" << id << "\" value=\"" << v << "\"/>";
+    older << "</VESK>";
+
+    for (const bool dryBefore : {true, false})
+    {
+        DelayProcessor p;
+        setPlainValue(p.parameters, ParameterIds::dry, dryBefore ? 1.0f : 0.0f);
+        const auto block = binaryXml(older);
+        p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        EXPECT_EQ(plain(p, ParameterIds::dry), 1.0f) << "dry was " << dryBefore;
+        EXPECT_FLOAT_EQ(plain(p, "feedback"), 81.0f);
+    }
+
+    DelayProcessor p;
+    const auto block = binaryXml(R"(<VESK><PARAM id="mix" value="100"/><PARAM id="dry" value="0"/></VESK>)");
+    p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+    EXPECT_EQ(plain(p, ParameterIds::dry), 0.0f) << "a state that names it says what it is";
 }
 
 TEST(PluginState, ForeignOrDamagedBlocksChangeNothing)
@@ -230,7 +255,7 @@ TEST(PluginState, TheStateWrittenIsAlwaysCleanWhateverWasLoaded)
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getTagName(), "VESK");
     EXPECT_EQ(xml->getNumAttributes(), 0);
-    ASSERT_EQ(xml->getNumChildElements(), 13);
+    ASSERT_EQ(xml->getNumChildElements(), static_cast<int>(numParameters));
     for (size_t i = 0; i < ParameterIds::all.size(); ++i)
     {
         const auto* id = ParameterIds::all[i];
@@ -362,7 +387,7 @@ TEST(PluginState, LoadingAndSavingFromTwoThreadsAtOnceKeepsTheStateWhole)
         const auto xml =
             juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
         ASSERT_NE(xml, nullptr);
-        ASSERT_EQ(xml->getNumChildElements(), 13);
+        ASSERT_EQ(xml->getNumChildElements(), static_cast<int>(numParameters));
     }
     stop = true;
     other.join();

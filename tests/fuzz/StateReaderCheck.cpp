@@ -16,6 +16,9 @@ std::string valuesProblem(engine::DelayProcessor& p)
         if (!std::isfinite(v) || v < row.start || v > row.end)
             return std::string(row.id) + " holds " + std::to_string(v);
     }
+    const auto tempo = p.ownTempo.get();
+    if (tempo.source != engine::OwnTempo::Source::none && !engine::OwnTempo::isUsable(tempo.bpm))
+        return "the own tempo is " + std::to_string(tempo.bpm);
     return {};
 }
 } // namespace
@@ -36,16 +39,18 @@ std::string checkStateReader(const uint8_t* data, size_t size)
         juce::AudioProcessor::getXmlFromBinary(written.getData(), static_cast<int>(written.getSize()));
     if (xml == nullptr || xml->getTagName() != "VESK")
         return "the state written is not a VESK element";
-    int params = 0, presets = 0, slots = 0;
+    int params = 0, presets = 0, slots = 0, tempi = 0;
     for (auto* child : xml->getChildIterator())
     {
         const auto tag = child->getTagName();
         params += tag == "PARAM" ? 1 : 0;
         presets += tag == "PRESET" ? 1 : 0;
         slots += tag == "SLOT" ? 1 : 0;
+        tempi += tag == "TEMPO" ? 1 : 0;
     }
     if (params != static_cast<int>(engine::ParameterIds::all.size()) || presets > 1 || slots > 1 ||
-        params + presets + slots != xml->getNumChildElements())
+        tempi != (loader.ownTempo.isChosen() ? 1 : 0) ||
+        params + presets + slots + tempi != xml->getNumChildElements())
         return "the state written has " + std::to_string(xml->getNumChildElements()) + " children";
     for (auto* id : engine::ParameterIds::all)
     {
@@ -92,6 +97,8 @@ std::string checkStateReader(const uint8_t* data, size_t size)
         if (auto problem = valuesProblem(loader); !problem.empty())
             return "in the other slot: " + problem;
     }
+    if (reloader.ownTempo.get() != loader.ownTempo.get())
+        return "reloading the written state gives another own tempo";
     return {};
 }
 } // namespace vesk::test

@@ -6,7 +6,7 @@
 
 namespace vesk::test
 {
-VirtualDisplay::VirtualDisplay(const juce::File& log)
+VirtualDisplay::VirtualDisplay(const juce::File& log, const std::string& size)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -14,7 +14,7 @@ VirtualDisplay::VirtualDisplay(const juce::File& log)
 
     server = std::make_unique<ChildGroup>(std::vector<std::string>{"Xvfb", "-displayfd",
                                                                    std::to_string(fds[1]), "-screen", "0",
-                                                                   "1280x1024x24", "-nolisten", "tcp"},
+                                                                   size + "x24", "-nolisten", "tcp"},
                                           std::vector<std::string>{}, log, fds[1]);
     close(fds[1]);
 

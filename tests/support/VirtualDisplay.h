@@ -12,7 +12,9 @@ namespace vesk::test
 class VirtualDisplay
 {
 public:
-    explicit VirtualDisplay(const juce::File& log = juce::File("/dev/null"));
+    // A screen of `size` pixels ("WIDTHxHEIGHT").
+    explicit VirtualDisplay(const juce::File& log = juce::File("/dev/null"),
+                            const std::string& size = "1280x1024");
 
     bool isRunning() const { return !name.empty(); }
     const std::string& getName() const { return name; } // ":N"

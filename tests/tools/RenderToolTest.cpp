@@ -205,6 +205,31 @@ TEST_F(RenderTool, RendersExactlyWhatTheProcessorProducesInProcess)
             ASSERT_EQ(out.samples.getSample(ch, i), expected.getSample(ch, i)) << ch << ":" << i;
 }
 
+TEST_F(RenderTool, WithTheDrySignalOffAClickComesBackAsItsFirstEchoAlone)
+{
+    // VESK on a send: MIX 100, no feedback, the dry signal off. The click itself must not come
+    // out, only its echo, 1/8 dotted at the fallback tempo (14400 samples) later.
+    auto click = silence(2, 4800);
+    for (int ch = 0; ch < 2; ++ch)
+        click.setSample(ch, 100, 0.8f);
+    writeWav(file("click.wav"), click, 48000.0);
+    const auto run = runRender({file("click.wav").getFullPathName(), file("send.wav").getFullPathName(),
+                                "--set", "dry=0", "--set", "mix=100", "--set", "feedback=0", "--tail", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const auto out = readAudio(file("send.wav"));
+    ASSERT_EQ(out.samples.getNumSamples(), 4800 + 48000);
+    constexpr int echo = 100 + 14400;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        EXPECT_EQ(out.samples.getMagnitude(ch, 0, echo - 8), 0.0f) << "no dry click";
+        EXPECT_GT(out.samples.getMagnitude(ch, echo - 8, 200), 0.1f)
+            << "the first echo, through the loop filters";
+        EXPECT_LT(out.samples.getMagnitude(ch, echo + 4800, out.samples.getNumSamples() - echo - 4800), 1e-6f)
+            << "and nothing after it";
+    }
+}
+
 TEST_F(RenderTool, MonoInMonoOutRingsOutAndReportsJson)
 {
     writeWav(file("mono.wav"), phrase(1, 30000), 48000.0, 16);

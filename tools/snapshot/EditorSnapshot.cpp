@@ -1,6 +1,7 @@
 #include "EditorSnapshot.h"
 
 #include "FixedTempoPlayHead.h"
+#include "NumberText.h"
 #include "ParameterSettings.h"
 #include "ToolError.h"
 #include "editor/DelayEditor.h"
@@ -37,19 +38,24 @@ int knobIndexOf(gui::DelayEditor& editor, const juce::String& id)
 
 int switchIndexOf(const juce::String& id)
 {
-    return id == engine::ParameterIds::sync ? 0 : (id == engine::ParameterIds::pingpong ? 1 : -1);
+    for (size_t i = 0; i < gui::DelayEditor::switchIds.size(); ++i)
+        if (id == gui::DelayEditor::switchIds[i])
+            return static_cast<int>(i);
+    return -1;
 }
 
 juce::Component& controlNamed(gui::DelayEditor& editor, const juce::String& id)
 {
     if (id == "logo")
         return editor.getLogoButton();
+    if (id == "tap")
+        return *editor.getTapControl().getSegment(0);
     if (const int knob = knobIndexOf(editor, id); knob >= 0)
         return editor.getKnobSlider(knob);
     if (const int segment = switchIndexOf(id); segment >= 0)
         return *editor.getPlaque().getSegment(segment);
-    throw ToolError(
-        ("no control for '" + id + "' (a knob's parameter ID, sync, pingpong or logo)").toStdString());
+    throw ToolError(("no control for '" + id + "' (a knob's parameter ID, sync, pingpong, dry, tap or logo)")
+                        .toStdString());
 }
 
 void requireDisplay(const char* option)
@@ -57,6 +63,25 @@ void requireDisplay(const char* option)
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         throw ToolError(std::string(option) + " needs a display (run it under xvfb-run)");
 }
+
+// VESK's own tempo from "tap=BPM" or "set=BPM".
+void setOwnTempo(DelayProcessor& processor, const juce::String& text)
+{
+    const auto source = text.upToFirstOccurrenceOf("=", false, false);
+    const auto bpm = parseNumberText(text.fromFirstOccurrenceOf("=", false, false));
+    const auto kind = source == "tap" ? engine::OwnTempo::Source::tapped : engine::OwnTempo::Source::typed;
+    if ((source != "tap" && source != "set") || !bpm || !processor.ownTempo.set(kind, *bpm))
+        throw ToolError(("--own-tempo takes tap=BPM or set=BPM, above 20 and below 999, not '" + text + "'")
+                            .toStdString());
+}
+
+// The line of a program without audio, as the standalone shows it.
+struct FixedAudioStatus final : gui::AudioStatus
+{
+    juce::String text;
+    juce::String problem() const override { return text; }
+    void openAudioSettings() override {}
+};
 
 void publishPeaks(DelayProcessor& processor, const float* peaks)
 {
@@ -80,6 +105,8 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     for (const auto& [id, value] : request.settings)
         applyParameterSetting(processor.parameters, id, value);
 
+    if (request.ownTempo.isNotEmpty())
+        setOwnTempo(processor, request.ownTempo);
     publishFromEngine(processor, request.bpm);
     if (request.delayMs)
         processor.displayDelayMs = *request.delayMs;
@@ -88,8 +115,12 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     processor.machineSettings.uiScale = request.scale;
     processor.machineSettings.showTooltips = true;
 
+    FixedAudioStatus audio;
+    audio.text = request.audioProblem;
     auto editor = std::make_unique<gui::DelayEditor>(processor);
     editor->stopTicking(); // ticks are advanced here, one by one
+    if (audio.text.isNotEmpty())
+        editor->setAudioStatus(&audio);
 
     for (int tick = 0; tick < request.ticks; ++tick)
     {
@@ -136,10 +167,15 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
         controlNamed(*editor, request.focus).grabKeyboardFocus();
     if (request.entry.isNotEmpty())
     {
-        const int knob = request.entry == "readout" ? 0 : knobIndexOf(*editor, request.entry);
-        if (knob < 0)
-            throw ToolError(("no knob for '" + request.entry + "'").toStdString());
-        editor->openValueEntry(knob, request.entry == "readout");
+        if (request.entry == "tempo")
+            editor->openTempoEntry();
+        else
+        {
+            const int knob = request.entry == "readout" ? 0 : knobIndexOf(*editor, request.entry);
+            if (knob < 0)
+                throw ToolError(("no knob for '" + request.entry + "'").toStdString());
+            editor->openValueEntry(knob, request.entry == "readout");
+        }
         auto& field = editor->getValueEntry().getTextEditor();
         if (request.entryText.isNotEmpty())
         {
@@ -152,7 +188,9 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     if (request.controlMenu.isNotEmpty())
     {
         requireDisplay("--control-menu");
-        if (const int segment = switchIndexOf(request.controlMenu); segment >= 0)
+        if (request.controlMenu == "tap")
+            editor->showTapMenu();
+        else if (const int segment = switchIndexOf(request.controlMenu); segment >= 0)
             editor->showSwitchMenu(segment);
         else if (const int knob = knobIndexOf(*editor, request.controlMenu); knob >= 0)
             editor->showKnobMenu(knob);
@@ -163,6 +201,7 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, request.scale);
     juce::PopupMenu::dismissAllActiveMenus();
     editor->getValueEntry().cancel();
+    editor->setAudioStatus(nullptr);
     return image;
 }
 } // namespace vesk::tools

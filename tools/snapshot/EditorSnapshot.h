@@ -16,6 +16,8 @@ struct SnapshotRequest
     std::vector<std::pair<juce::String, juce::String>> settings; // parameter ID, value text
     float peaks[4]{};                                            // published in L, in R, out L, out R
     std::optional<float> bpm, delayMs;                           // published tempo and delay
+    juce::String ownTempo;                                       // VESK's own tempo, "tap=BPM" or "set=BPM"
+    juce::String audioProblem;                                   // the line a program without audio shows
     std::vector<std::pair<int, float>> onsets;                   // tick, level
     int ticks = 0;
     juce::String panel;      // "", "settings" or "about"

@@ -19,16 +19,18 @@ using namespace vesk::tools;
 const char* const usage =
     "usage: vesk-snapshot OUTPUT.png [--scale S] [--set ID=VALUE]... [--peaks INL,INR,OUTL,OUTR]\n"
     "                     [--bpm BPM] [--delay-ms MS] [--onset TICK:LEVEL]... [--ticks N]\n"
+    "                     [--own-tempo tap=BPM|set=BPM] [--audio-problem TEXT]\n"
     "                     [--preset NAME] [--panel settings|about] [--menu] [--preset-menu]\n"
     "                     [--hover-logo] [--focus ID] [--entry ID [--entry-text TEXT] [--entry-return]]\n"
     "                     [--control-menu ID]\n"
     "\n"
     "Renders the editor offscreen into a PNG, the same picture for the same arguments:\n"
-    "a factory preset and parameters, published peaks, tempo and delay, input onsets at timer\n"
-    "ticks, a panel, the logo or the preset menu (both need a display) or the hovered logo. ID\n"
-    "names a control by its parameter ID (sync and pingpong are the switches, logo the logo\n"
-    "button): the keyboard focus on it and its right-click menu need a display; --entry opens its\n"
-    "typed-value field (readout: the echo display's delay), with TEXT typed and, with\n"
+    "a factory preset and parameters, published peaks, tempo and delay, VESK's own tempo, input\n"
+    "onsets at timer ticks, the standalone's line about its audio, a panel, the logo or the preset\n"
+    "menu (both need a display) or the hovered logo. ID names a control by its parameter ID (sync,\n"
+    "pingpong and dry are the switches, tap the TAP control, logo the logo button): the keyboard\n"
+    "focus on it and its right-click menu need a display; --entry opens its typed-value field\n"
+    "(readout: the echo display's delay, tempo: its tempo), with TEXT typed and, with\n"
     "--entry-return, Return pressed (a text that is not a value stays, marked).\n";
 
 float number(const juce::String& option, const juce::String& text, float low, float high)
@@ -68,6 +70,10 @@ SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
         }
         else if (arg == "--bpm")
             r.bpm = number(arg, next(), 20.5f, 998.0f);
+        else if (arg == "--own-tempo")
+            r.ownTempo = next();
+        else if (arg == "--audio-problem")
+            r.audioProblem = next();
         else if (arg == "--delay-ms")
             r.delayMs = number(arg, next(), 0.0f, 10000.0f);
         else if (arg == "--onset")

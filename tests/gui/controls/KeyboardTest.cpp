@@ -101,13 +101,17 @@ TEST_F(Keyboard, AFocusedSwitchTakesTheKeysToo)
 TEST_F(Keyboard, TabGoesThroughTheControlsInReadingOrderAndBack)
 {
     auto& e = openWindow();
+    // The logo, the preset, A, B and COPY, SYNC, PING-PONG and DRY, TAP under the information
+    // box, then the knobs.
     std::vector<juce::Component*> expected{&e.getLogoButton(),
                                            &e.getPresetBar(),
                                            e.getSlotSwitch().getSegment(0),
                                            e.getSlotSwitch().getSegment(1),
                                            &e.getCopyButton(),
                                            e.getPlaque().getSegment(0),
-                                           e.getPlaque().getSegment(1)};
+                                           e.getPlaque().getSegment(1),
+                                           e.getPlaque().getSegment(2),
+                                           e.getTapControl().getSegment(0)};
     for (const int knob : {1, 4, 5, 0, 2, 3, 6, 7, 8, 9}) // OFFSET DRIVE MOD, TIME FEEDBACK MIX, the filters
         expected.push_back(&e.getKnobSlider(knob));
 

@@ -178,3 +178,43 @@ TEST_F(EditorControls, MetersRiseAtOnceAndFallBy088ATick)
     EXPECT_LT(e.getInputMeter()[0], 0.06f);
     EXPECT_GT(e.getInputMeter()[0], 0.05f);
 }
+
+namespace
+{
+// The program's side of the status line. The real one watches the standalone's sound card and
+// is tested there, on a JACK server; here the editor's side alone.
+struct StatusOfAProgram : AudioStatus
+{
+    juce::String text;
+    int settingsShown = 0;
+    juce::String problem() const override { return text; }
+    void openAudioSettings() override { ++settingsShown; }
+};
+} // namespace
+
+TEST_F(EditorControls, TheAudioStatusLineFollowsTheProgramAndOpensItsSettings)
+{
+    auto& e = open();
+    e.stopTicking();
+    auto& line = e.getAudioStatusBar();
+    e.advanceAnimation(0.025f);
+    EXPECT_FALSE(line.isVisible()) << "a plug-in installs no status: never a line";
+
+    StatusOfAProgram status;
+    status.text = "No audio: the JACK server stopped";
+    e.setAudioStatus(&status);
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_EQ(line.getProblem(), status.text);
+    EXPECT_EQ(line.getBounds(), AudioStatusBar::area());
+    EXPECT_FALSE(line.getBounds().intersects(e.getPlaque().getBounds()));
+    EXPECT_FALSE(line.getBounds().toFloat().intersects(EchoInfoBox::boxArea()));
+
+    line.getSettingsButton().triggerClick();
+    pumpMessages();
+    EXPECT_EQ(status.settingsShown, 1);
+
+    status.text.clear();
+    e.advanceAnimation(0.025f);
+    EXPECT_FALSE(line.isVisible()) << "audio runs again";
+    e.setAudioStatus(nullptr);
+}

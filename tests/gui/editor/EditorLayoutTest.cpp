@@ -30,7 +30,9 @@ TEST_F(EditorLayout, ChildrenKeepTheirDesignPositionsAtEveryScale)
 
         for (int i = 0; i < DelayEditor::numKnobs; ++i)
             EXPECT_EQ(e.getKnobSlider(i).getBounds(), knobBounds[i]) << e.getKnob(i).label;
-        EXPECT_EQ(e.getPlaque().getBounds(), juce::Rectangle<int>(360, 106, 240, 32));
+        EXPECT_EQ(e.getPlaque().getBounds(), juce::Rectangle<int>(300, 106, 360, 32))
+            << "SYNC, PING-PONG, DRY";
+        EXPECT_EQ(e.getTapControl().getBounds(), juce::Rectangle<int>(812, 208, 80, 28));
         EXPECT_EQ(e.getLogoButton().getBounds(), juce::Rectangle<int>(385, 4, 190, 92));
         EXPECT_EQ(e.getSettingsPanel().getBounds(), e.getLocalBounds());
         EXPECT_EQ(e.getAboutPanel().getBounds(), e.getLocalBounds());

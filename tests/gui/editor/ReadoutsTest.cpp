@@ -42,10 +42,28 @@ TEST(Readouts, TimeShowsTheEngineDelayWithTheNoteValueInSync)
 
 TEST(Readouts, EchoBoxLines)
 {
+    using vesk::engine::TempoSource;
     EXPECT_EQ(Readouts::delayLine(374.6f), "375 ms");
-    EXPECT_EQ(Readouts::tempoLine(true, 6.0f, 120.0f), "1/8D   120 BPM");
-    EXPECT_EQ(Readouts::tempoLine(false, 6.0f, 120.0f), "FREE   120 BPM");
-    EXPECT_EQ(Readouts::tempoLine(true, 11.0f, 119.5f), "1/1   120 BPM") << "halves go to even";
-    EXPECT_EQ(Readouts::tempoLine(true, 11.0f, 120.5f), "1/1   120 BPM");
-    EXPECT_EQ(Readouts::tempoLine(false, 0.0f, 150.0f), "FREE   150 BPM");
+    const struct
+    {
+        bool sync;
+        float time, bpm;
+        TempoSource source;
+        const char* line;
+    } cases[] = {
+        {true, 6.0f, 150.0f, TempoSource::fallback, "1/8D   150 BPM"},
+        {true, 6.0f, 120.0f, TempoSource::host, "1/8D   120 BPM  HOST"},
+        {true, 6.0f, 97.4f, TempoSource::tapped, "1/8D   97 BPM  TAP"},
+        {true, 8.0f, 133.0f, TempoSource::typed, "1/4   133 BPM  SET"},
+        {true, 8.0f, 97.5f, TempoSource::typed, "1/4   97.5 BPM  SET"}, // a typed tempo as typed
+        {true, 8.0f, 97.5f, TempoSource::host, "1/4   98 BPM  HOST"},
+        {true, 11.0f, 119.5f, TempoSource::host, "1/1   120 BPM  HOST"}, // halves go to even
+        {true, 11.0f, 120.5f, TempoSource::host, "1/1   120 BPM  HOST"},
+        // Free milliseconds use no tempo, so none is shown.
+        {false, 6.0f, 120.0f, TempoSource::host, "FREE"},
+        {false, 0.0f, 150.0f, TempoSource::fallback, "FREE"},
+        {false, 0.0f, 90.0f, TempoSource::tapped, "FREE"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Readouts::tempoLine(c.sync, c.time, c.bpm, c.source), c.line) << c.line;
 }

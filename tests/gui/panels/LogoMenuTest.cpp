@@ -117,12 +117,12 @@ TEST_F(LogoMenu, AboutShowsOnlyTheAboutPanel)
     EXPECT_FALSE(e.getAboutPanel().isVisible());
 }
 
-TEST_F(LogoMenu, ResetReturnsEveryParameterWithOneGestureEach)
+TEST_F(LogoMenu, ResetReturnsEverySoundParameterWithOneGestureEachAndLeavesTheDrySignalAsItIs)
 {
     const std::pair<const char*, float> changed[] = {
         {"sync", 0}, {"time", 2},     {"timems", 900}, {"offset", 20},    {"feedback", 90},
         {"mix", 70}, {"pingpong", 1}, {"lowcut", 400}, {"highcut", 3000}, {"drive", 50},
-        {"mod", 40}, {"duck", 30},    {"width", 10}};
+        {"mod", 40}, {"duck", 30},    {"width", 10},   {"dry", 0}};
     for (const auto& [id, v] : changed)
         setPlain(id, v);
     auto& e = openOnScreen();
@@ -131,17 +131,23 @@ TEST_F(LogoMenu, ResetReturnsEveryParameterWithOneGestureEach)
     ParameterEvents events(processor);
     choose(e, 2);
 
+    // On a send the dry signal stays off: a reset must not bring the input back into the return.
     juce::StringArray expected;
-    for (int i = 0; i < 13; ++i)
-        expected.addArray({"begin " + juce::String(i), "end " + juce::String(i)});
+    for (int i = 0; i < static_cast<int>(numParameters); ++i)
+        if (parameterTable()[static_cast<size_t>(i)].inPresets)
+            expected.addArray({"begin " + juce::String(i), "end " + juce::String(i)});
     EXPECT_EQ(events.log, expected);
     for (auto* p : processor.getParameters())
-        EXPECT_FLOAT_EQ(p->getValue(), p->getDefaultValue()) << p->getName(20);
+        if (p != processor.parameters.getParameter(ParameterIds::dry))
+        {
+            EXPECT_FLOAT_EQ(p->getValue(), p->getDefaultValue()) << p->getName(20);
+        }
+    EXPECT_EQ(processor.parameters.getParameter(ParameterIds::dry)->getValue(), 0.0f);
     EXPECT_TRUE(e.isTimeKnobInSyncMode());
     EXPECT_EQ(e.knobValueText(e.getKnob(0)).upToFirstOccurrenceOf(" ", false, false), "1/8D");
 
     // The state holds the defaults as the table gives them (300 ms, not what the framework's
-    // normalised range gives back).
+    // normalised range gives back), and the dry signal still off.
     juce::MemoryBlock block;
     processor.getStateInformation(block);
     const auto xml =
@@ -149,6 +155,6 @@ TEST_F(LogoMenu, ResetReturnsEveryParameterWithOneGestureEach)
     ASSERT_NE(xml, nullptr);
     for (const auto& row : parameterTable())
         EXPECT_EQ(xml->getChildByAttribute("id", row.id)->getDoubleAttribute("value"),
-                  static_cast<double>(row.defaultValue))
+                  row.inPresets ? static_cast<double>(row.defaultValue) : 0.0)
             << row.id;
 }

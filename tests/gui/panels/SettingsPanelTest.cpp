@@ -41,6 +41,7 @@ protected:
 TEST_F(SettingsPanel, OpeningShowsTheCurrentValuesAndWritesNothing)
 {
     auto& e = openOnScreen();
+    e.getSettingsPanel().windowFit = [] { return vesk::gui::WindowFit({0, 0, 1920, 1160}, 1.0f); };
     auto& panel = openPanel(e);
     EXPECT_EQ(panel.getWindowSizeBox().getSelectedId(), 100);
     EXPECT_EQ(itemTexts(panel.getWindowSizeBox()),
@@ -110,4 +111,50 @@ TEST_F(SettingsPanel, AHandEditedScaleIsOfferedAsASeventhChoice)
     EXPECT_EQ(box.getItemText(6), "120 %");
     EXPECT_EQ(box.getSelectedId(), 120);
     EXPECT_EQ(juce::roundToInt(960.0f * e.getTransform().mat00), 1152);
+}
+
+TEST_F(SettingsPanel, SizesLargerThanTheScreenAreMarkedAndASavedOneThatDoesNotFitIsExplained)
+{
+    // Work areas: a 1400 x 900 screen, a laptop's 768 lines less a panel, and a screen of 1080
+    // lines less a panel, where 150 % (1440 x 960 and the frame) just fits.
+    const struct
+    {
+        juce::Rectangle<int> workArea;
+        float saved;
+        std::vector<int> tooLarge;
+        const char* note;
+    } cases[] = {
+        {{0, 0, 1400, 900}, 1.5f, {150}, "150 % does not fit this screen: VESK opens at 130 % here."},
+        {{0, 0, 1400, 900}, 1.3f, {150}, ""},
+        {{0, 28, 1366, 740},
+         1.5f,
+         {115, 130, 150},
+         "150 % does not fit this screen: VESK opens at 100 % here."},
+        {{0, 28, 1366, 740}, 0.9f, {115, 130, 150}, ""},
+        {{0, 0, 1920, 1040}, 1.5f, {}, ""},
+        {{0, 0, 800, 600},
+         1.0f,
+         {90, 100, 115, 130, 150},
+         "100 % does not fit this screen: VESK opens at 75 % here."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.workArea.toString() + " at " + juce::String(c.saved));
+        processor.machineSettings.uiScale = c.saved;
+        auto& e = open();
+        auto& panel = e.getSettingsPanel();
+        panel.windowFit = [&] { return vesk::gui::WindowFit(c.workArea, 1.0f); };
+        panel.refreshFromSettings();
+
+        juce::StringArray expected;
+        for (const int size : {75, 90, 100, 115, 130, 150})
+            expected.add(juce::String(size) + " %" +
+                         (std::find(c.tooLarge.begin(), c.tooLarge.end(), size) != c.tooLarge.end()
+                              ? "  (too large)"
+                              : ""));
+        EXPECT_EQ(itemTexts(panel.getWindowSizeBox()), expected) << "every size is offered";
+        EXPECT_EQ(panel.getWindowSizeBox().getSelectedId(), juce::roundToInt(c.saved * 100.0f));
+        EXPECT_EQ(panel.getFitNote(), c.note);
+        EXPECT_FLOAT_EQ(processor.machineSettings.uiScale, c.saved) << "the setting stays as it is";
+    }
 }
