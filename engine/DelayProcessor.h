@@ -93,9 +93,10 @@ public:
     using EditorFactory = std::function<juce::AudioProcessorEditor*(DelayProcessor&)>;
     void setEditorFactory(EditorFactory factory) { editorFactory = std::move(factory); }
 
-    // The lane operations the signal path runs on (SSE2 by default where there is SSE2); the
-    // tests run the portable set beside it. Not while audio runs.
-    void setArithmetic(SignalPath::Arithmetic a) noexcept { signalPath.setArithmetic(a); }
+    // The lane set the signal path runs on (the widest available by default); the tests run the
+    // others beside it. Not while audio runs.
+    void setLaneSet(LaneSet set) noexcept { signalPath.setLaneSet(set); }
+    LaneSet getLaneSet() const noexcept { return signalPath.getLaneSet(); }
 
     // Published for the editor by the audio thread, one 32-bit atomic each. The peaks hold the
     // largest block peak until the editor takes them (PeakHold).

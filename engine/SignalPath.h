@@ -4,6 +4,7 @@
 #include "engine/Ducker.h"
 #include "engine/GainRamp.h"
 #include "engine/Glide.h"
+#include "engine/LaneSets.h"
 #include "engine/LoopFilters.h"
 #include "engine/OnsetDetector.h"
 #include "engine/PingPongRouting.h"
@@ -72,14 +73,11 @@ public:
     // Back to silence after arithmetic went wrong: the line and the filter states, nothing else.
     void recover() noexcept;
 
-    // Which set of lane operations runs the stages: SSE2 where the processor has it (the
-    // default), or the portable one. Both give the same samples; tests compare them.
-    enum class Arithmetic
-    {
-        fastest,
-        portable
-    };
-    void setArithmetic(Arithmetic a) noexcept { arithmetic = a; }
+    // Which lane set runs the stages: the widest this build and processor have (the default),
+    // or another available one (an unavailable one gives the widest). All give the same
+    // samples; tests compare them.
+    void setLaneSet(LaneSet set) noexcept;
+    LaneSet getLaneSet() const noexcept { return laneSet; }
 
     // Glide times of the settings that the parameters move.
     static constexpr double delayGlideSeconds = 0.06;
@@ -94,6 +92,9 @@ private:
     void setBlock(const BlockSettings& settings) noexcept;
 
     template <typename Lanes> void processRuns(float* left, float* right, int numSamples) noexcept;
+#if VESK_BUILDS_AVX2
+    void processRunsAvx2(float* left, float* right, int numSamples) noexcept; // SignalPathAvx2.cpp
+#endif
     template <typename Lanes> void processRun(float* left, float* right, int n) noexcept;
     template <typename Lanes> void filterAndFollow(int start, int n) noexcept;
 
@@ -109,7 +110,7 @@ private:
     bool prepared = false;
     bool firstBlock = true;
     double sampleRate = 48000.0;
-    Arithmetic arithmetic = Arithmetic::fastest;
+    LaneSet laneSet = widestAvailable();
 
     DelayLine delayLine;
     Glide delayTimeL, delayTimeR;

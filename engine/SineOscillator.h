@@ -95,7 +95,7 @@ public:
     }
 
 private:
-    // e^(ijs) for j = 1 .. 8, the sines and cosines side by side for loads of two.
+    // e^(ijs) for j = 1 .. 8, the sines and the cosines each in a row, for loads of four.
     static constexpr int group = 8;
     struct Turns
     {
@@ -187,11 +187,11 @@ private:
     template <typename Lanes> void wholeGroups(float* sines, int groups) noexcept
     {
         const Turns& t = *turns;
-        typename Lanes::D2 turnSines[group / 2], turnCosines[group / 2];
-        for (int k = 0; k < group / 2; ++k)
+        typename Lanes::D4 turnSines[group / 4], turnCosines[group / 4];
+        for (int k = 0; k < group / 4; ++k)
         {
-            turnSines[k] = Lanes::load(t.sine.data() + 2 * k);
-            turnCosines[k] = Lanes::load(t.cosine.data() + 2 * k);
+            turnSines[k] = Lanes::load(t.sine.data() + 4 * k);
+            turnCosines[k] = Lanes::load(t.cosine.data() + 4 * k);
         }
         const double lastSine = t.sine[group - 1], lastCosine = t.cosine[group - 1];
         const float groupSteps = static_cast<float>(group) * step;
@@ -200,10 +200,9 @@ private:
         for (int g = 0; g < groups; ++g)
         {
             const auto br = Lanes::broadcast(r), bi = Lanes::broadcast(i);
-            for (int k = 0; k < group / 2; k += 2)
-                Lanes::store(sines + group * g + 2 * k,
-                             Lanes::toFloat(br * turnSines[k] + bi * turnCosines[k],
-                                            br * turnSines[k + 1] + bi * turnCosines[k + 1]));
+            for (int k = 0; k < group / 4; ++k)
+                Lanes::store(sines + group * g + 4 * k,
+                             Lanes::toFloat(br * turnSines[k] + bi * turnCosines[k]));
             const double nextI = r * lastSine + i * lastCosine;
             r = r * lastCosine - i * lastSine;
             i = nextI;

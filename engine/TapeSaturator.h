@@ -8,8 +8,9 @@
 
 namespace vesk::engine
 {
-// Soft clipper of the feedback path: unity slope at zero, ceiling 1/g. More drive lowers the
-// ceiling instead of raising quiet echoes. A change of drive glides (see setGlideLength).
+// Soft clipper of the feedback path: tanh(g v) / g, unity slope at zero, ceiling 1/g. More drive
+// lowers the ceiling instead of raising quiet echoes. A change of drive glides (see
+// setGlideLength).
 class TapeSaturator
 {
 public:
@@ -31,7 +32,7 @@ public:
         gain = target;
     }
 
-    float process(float v) const noexcept { return FastTanh::of(gain * v) / gain; }
+    float process(float v) const noexcept { return FastTanh::scaled(v, gain); }
 
     float getGain() const noexcept { return gain; }
 
@@ -48,33 +49,26 @@ public:
                 if (gainGlide.isMoving())
                     gain = std::max(1.0f, static_cast<float>(gainGlide.next()));
                 gains[static_cast<size_t>(i)] = gain;
+                limits[static_cast<size_t>(i)] = FastTanh::limitFor(gain);
             }
-            for (int i = 0; i < n; i += 4)
-            {
-                const auto fb = Lanes::load(feedback + i), g = Lanes::load(gains.data() + i);
-                Lanes::store(outL + i, FastTanh::of<Lanes>(g * (fb * Lanes::load(echoL + i))) / g);
-                Lanes::store(outR + i, FastTanh::of<Lanes>(g * (fb * Lanes::load(echoR + i))) / g);
-            }
-            return;
-        }
-
-        if (gain == 1.0f) // drive 0, the default: tanh(1 v) / 1 is tanh(v), without the divisions
-        {
             for (int i = 0; i < n; i += 4)
             {
                 const auto fb = Lanes::load(feedback + i);
-                Lanes::store(outL + i, FastTanh::of<Lanes>(fb * Lanes::load(echoL + i)));
-                Lanes::store(outR + i, FastTanh::of<Lanes>(fb * Lanes::load(echoR + i)));
+                const auto g = Lanes::toDouble(Lanes::load(gains.data() + i));
+                const auto h = Lanes::load(limits.data() + i);
+                Lanes::store(outL + i, FastTanh::scaled<Lanes>(fb * Lanes::load(echoL + i), g, h));
+                Lanes::store(outR + i, FastTanh::scaled<Lanes>(fb * Lanes::load(echoR + i), g, h));
             }
             return;
         }
 
-        const auto g = Lanes::broadcast(gain);
+        const auto g = Lanes::broadcast(static_cast<double>(gain));
+        const auto h = Lanes::broadcast(FastTanh::limitFor(gain));
         for (int i = 0; i < n; i += 4)
         {
             const auto fb = Lanes::load(feedback + i);
-            Lanes::store(outL + i, FastTanh::of<Lanes>(g * (fb * Lanes::load(echoL + i))) / g);
-            Lanes::store(outR + i, FastTanh::of<Lanes>(g * (fb * Lanes::load(echoR + i))) / g);
+            Lanes::store(outL + i, FastTanh::scaled<Lanes>(fb * Lanes::load(echoL + i), g, h));
+            Lanes::store(outR + i, FastTanh::scaled<Lanes>(fb * Lanes::load(echoR + i), g, h));
         }
     }
 
@@ -83,5 +77,6 @@ private:
     float target = 1.0f;
     Glide gainGlide;
     RunBuffer<float> gains{};
+    RunBuffer<double> limits{};
 };
 } // namespace vesk::engine

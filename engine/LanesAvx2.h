@@ -1,0 +1,114 @@
+#pragma once
+
+// The AVX2 lane set: the operations of the portable set (LanesPortable.h), one instruction each,
+// the four doubles of a D4 in one register. Only files compiled for AVX2 see it
+// (SignalPathAvx2.cpp); the engine runs it where the processor has AVX2 (LaneSets.h).
+#if defined(__AVX2__)
+#define VESK_HAS_AVX2 1
+#include <immintrin.h>
+
+namespace vesk::engine::lanes::avx2
+{
+struct F4
+{
+    __m128 v;
+};
+
+struct D4
+{
+    __m256d v;
+};
+
+inline F4 operator+(F4 a, F4 b) noexcept
+{
+    return {_mm_add_ps(a.v, b.v)};
+}
+inline F4 operator-(F4 a, F4 b) noexcept
+{
+    return {_mm_sub_ps(a.v, b.v)};
+}
+inline F4 operator*(F4 a, F4 b) noexcept
+{
+    return {_mm_mul_ps(a.v, b.v)};
+}
+inline F4 operator/(F4 a, F4 b) noexcept
+{
+    return {_mm_div_ps(a.v, b.v)};
+}
+inline D4 operator+(D4 a, D4 b) noexcept
+{
+    return {_mm256_add_pd(a.v, b.v)};
+}
+inline D4 operator-(D4 a, D4 b) noexcept
+{
+    return {_mm256_sub_pd(a.v, b.v)};
+}
+inline D4 operator*(D4 a, D4 b) noexcept
+{
+    return {_mm256_mul_pd(a.v, b.v)};
+}
+inline D4 operator/(D4 a, D4 b) noexcept
+{
+    return {_mm256_div_pd(a.v, b.v)};
+}
+
+// As minps and maxps: the second operand when the comparison fails.
+inline F4 min(F4 a, F4 b) noexcept
+{
+    return {_mm_min_ps(a.v, b.v)};
+}
+inline F4 max(F4 a, F4 b) noexcept
+{
+    return {_mm_max_ps(a.v, b.v)};
+}
+inline D4 min(D4 a, D4 b) noexcept
+{
+    return {_mm256_min_pd(a.v, b.v)};
+}
+inline D4 max(D4 a, D4 b) noexcept
+{
+    return {_mm256_max_pd(a.v, b.v)};
+}
+inline F4 abs(F4 a) noexcept
+{
+    return {_mm_and_ps(a.v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)))};
+}
+
+struct Set
+{
+    using F4 = avx2::F4;
+    using D4 = avx2::D4;
+    static constexpr const char* name = "AVX2";
+
+    static F4 load(const float* p) noexcept { return {_mm_loadu_ps(p)}; }
+    static void store(float* p, F4 a) noexcept { _mm_storeu_ps(p, a.v); }
+    static F4 broadcast(float x) noexcept { return {_mm_set1_ps(x)}; }
+
+    static F4 loadPair(const float* p) noexcept
+    {
+        return {_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)))};
+    }
+    static void storePair(float* p, F4 a) noexcept { _mm_storel_pi(reinterpret_cast<__m64*>(p), a.v); }
+
+    static void interleave(F4 a, F4 b, float* out) noexcept
+    {
+        _mm_storeu_ps(out, _mm_unpacklo_ps(a.v, b.v));
+        _mm_storeu_ps(out + 4, _mm_unpackhi_ps(a.v, b.v));
+    }
+    static void deinterleave(const float* in, F4& a, F4& b) noexcept
+    {
+        const __m128 first = _mm_loadu_ps(in), second = _mm_loadu_ps(in + 4);
+        a.v = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+        b.v = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+
+    static D4 broadcast(double x) noexcept { return {_mm256_set1_pd(x)}; }
+    static D4 load(const double* p) noexcept { return {_mm256_loadu_pd(p)}; }
+    static void store(double* p, D4 a) noexcept { _mm256_storeu_pd(p, a.v); }
+    static D4 toDouble(F4 a) noexcept { return {_mm256_cvtps_pd(a.v)}; }
+    static F4 toFloat(D4 a) noexcept { return {_mm256_cvtpd_ps(a.v)}; }
+};
+} // namespace vesk::engine::lanes::avx2
+#else
+#define VESK_HAS_AVX2 0
+#endif
