@@ -4,6 +4,8 @@
 #include "engine/LanesPortable.h"
 #include "engine/LanesSse2.h"
 
+#include <algorithm>
+
 // Several samples at a time: four floats (F4) or four doubles (D4) per operation. The stages are
 // templates on a lane set; the sets do the same IEEE operations in the same order with the same
 // rules for NaN in min and max, so all of them give the same bits for the same input:
@@ -29,6 +31,21 @@ template <typename Lanes> typename Lanes::F4 loadFirst(const float* p, int count
     for (int i = 0; i < count; ++i)
         values[i] = p[i];
     return Lanes::load(values);
+}
+
+// The largest and the smallest of the four lanes.
+template <typename Lanes> float largestOf(typename Lanes::F4 a) noexcept
+{
+    float v[4];
+    Lanes::store(v, a);
+    return std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+}
+
+template <typename Lanes> float smallestOf(typename Lanes::F4 a) noexcept
+{
+    float v[4];
+    Lanes::store(v, a);
+    return std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
 }
 
 // Stores the first `count` (1 to 4) lanes of `a` at `p`.

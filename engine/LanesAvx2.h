@@ -74,6 +74,28 @@ inline F4 abs(F4 a) noexcept
     return {_mm_and_ps(a.v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)))};
 }
 
+inline F4 greater(F4 a, F4 b) noexcept
+{
+    return {_mm_cmpgt_ps(a.v, b.v)};
+}
+inline F4 select(F4 mask, F4 a, F4 b) noexcept
+{
+    return {_mm_blendv_ps(b.v, a.v, mask.v)};
+}
+inline F4 finiteOrZero(F4 a) noexcept
+{
+    return {_mm_and_ps(a.v, _mm_cmpeq_ps(_mm_sub_ps(a.v, a.v), _mm_setzero_ps()))};
+}
+
+inline D4 greater(D4 a, D4 b) noexcept
+{
+    return {_mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ)};
+}
+inline D4 select(D4 mask, D4 a, D4 b) noexcept
+{
+    return {_mm256_blendv_pd(b.v, a.v, mask.v)};
+}
+
 struct Set
 {
     using F4 = avx2::F4;
@@ -102,10 +124,42 @@ struct Set
         b.v = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
     }
 
+    static void pairs(F4 a, F4 b, F4* out) noexcept
+    {
+        const __m128 low = _mm_unpacklo_ps(a.v, b.v), high = _mm_unpackhi_ps(a.v, b.v);
+        out[0].v = low;
+        out[1].v = _mm_movehl_ps(low, low);
+        out[2].v = high;
+        out[3].v = _mm_movehl_ps(high, high);
+    }
+    static void unpairs(const F4* in, F4& a, F4& b) noexcept
+    {
+        const __m128 first = _mm_unpacklo_ps(in[0].v, in[1].v), second = _mm_unpacklo_ps(in[2].v, in[3].v);
+        a.v = _mm_movelh_ps(first, second);
+        b.v = _mm_movehl_ps(second, first);
+    }
+
+    static F4 lowHalves(F4 a, F4 b) noexcept { return {_mm_movelh_ps(a.v, b.v)}; }
+    static F4 highHalf(F4 a) noexcept { return {_mm_movehl_ps(a.v, a.v)}; }
+
     static D4 broadcast(double x) noexcept { return {_mm256_set1_pd(x)}; }
     static D4 load(const double* p) noexcept { return {_mm256_loadu_pd(p)}; }
     static void store(double* p, D4 a) noexcept { _mm256_storeu_pd(p, a.v); }
     static D4 toDouble(F4 a) noexcept { return {_mm256_cvtps_pd(a.v)}; }
+
+    static void truncate(D4 a, int* out) noexcept
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(a.v));
+    }
+    static D4 fromInts(const int* p) noexcept
+    {
+        return {_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
+    }
+
+    static F4 gather(const float* base, const int* index) noexcept
+    {
+        return {_mm_setr_ps(base[index[0]], base[index[1]], base[index[2]], base[index[3]])};
+    }
     static F4 toFloat(D4 a) noexcept { return {_mm256_cvtpd_ps(a.v)}; }
 };
 } // namespace vesk::engine::lanes::avx2

@@ -84,6 +84,70 @@ inline F4 abs(F4 a) noexcept
     return r;
 }
 
+// All bits set in the lanes where a > b, none elsewhere (a NaN compares false).
+inline F4 greater(F4 a, F4 b) noexcept
+{
+    F4 r;
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::uint32_t mask = a.v[i] > b.v[i] ? 0xffffffffu : 0u;
+        std::memcpy(&r.v[i], &mask, sizeof mask);
+    }
+    return r;
+}
+
+// Where `mask` (a comparison's result) is set, a; elsewhere b.
+inline F4 select(F4 mask, F4 a, F4 b) noexcept
+{
+    F4 r;
+    for (int i = 0; i < 4; ++i)
+    {
+        std::uint32_t m, x, y;
+        std::memcpy(&m, &mask.v[i], sizeof m);
+        std::memcpy(&x, &a.v[i], sizeof x);
+        std::memcpy(&y, &b.v[i], sizeof y);
+        const std::uint32_t bits = (x & m) | (y & ~m);
+        std::memcpy(&r.v[i], &bits, sizeof bits);
+    }
+    return r;
+}
+
+// Infinities and NaNs become 0 (x - x is 0 exactly for every finite x, NaN otherwise).
+inline F4 finiteOrZero(F4 a) noexcept
+{
+    F4 r;
+    for (int i = 0; i < 4; ++i)
+        r.v[i] = a.v[i] - a.v[i] == 0.0f ? a.v[i] : 0.0f;
+    return r;
+}
+
+// The same for doubles.
+inline D4 greater(D4 a, D4 b) noexcept
+{
+    D4 r;
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::uint64_t mask = a.v[i] > b.v[i] ? ~std::uint64_t{0} : 0u;
+        std::memcpy(&r.v[i], &mask, sizeof mask);
+    }
+    return r;
+}
+
+inline D4 select(D4 mask, D4 a, D4 b) noexcept
+{
+    D4 r;
+    for (int i = 0; i < 4; ++i)
+    {
+        std::uint64_t m, x, y;
+        std::memcpy(&m, &mask.v[i], sizeof m);
+        std::memcpy(&x, &a.v[i], sizeof x);
+        std::memcpy(&y, &b.v[i], sizeof y);
+        const std::uint64_t bits = (x & m) | (y & ~m);
+        std::memcpy(&r.v[i], &bits, sizeof bits);
+    }
+    return r;
+}
+
 struct Set
 {
     using F4 = portable::F4;
@@ -124,6 +188,26 @@ struct Set
         }
     }
 
+    // The four (a_j, b_j) pairs in the low lanes of out[j] (what the high lanes hold is not
+    // used), and back: a and b from the low lanes of four pairs.
+    static void pairs(F4 a, F4 b, F4* out) noexcept
+    {
+        for (int j = 0; j < 4; ++j)
+            out[j] = {{a.v[j], b.v[j], a.v[j], b.v[j]}};
+    }
+    static void unpairs(const F4* in, F4& a, F4& b) noexcept
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            a.v[j] = in[j].v[0];
+            b.v[j] = in[j].v[1];
+        }
+    }
+
+    // (a0, a1, b0, b1), and (a2, a3, a2, a3).
+    static F4 lowHalves(F4 a, F4 b) noexcept { return {{a.v[0], a.v[1], b.v[0], b.v[1]}}; }
+    static F4 highHalf(F4 a) noexcept { return {{a.v[2], a.v[3], a.v[2], a.v[3]}}; }
+
     static D4 broadcast(double x) noexcept { return {{x, x, x, x}}; }
     static D4 load(const double* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
     static void store(double* p, D4 a) noexcept
@@ -132,6 +216,24 @@ struct Set
             p[i] = a.v[i];
     }
     static D4 toDouble(F4 a) noexcept { return {{a.v[0], a.v[1], a.v[2], a.v[3]}}; }
+
+    // The whole parts toward zero (of values within the range of int), and back to doubles.
+    static void truncate(D4 a, int* out) noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<int>(a.v[i]);
+    }
+    static D4 fromInts(const int* p) noexcept
+    {
+        return {{static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2]),
+                 static_cast<double>(p[3])}};
+    }
+
+    // base[index[j]] for j = 0 .. 3.
+    static F4 gather(const float* base, const int* index) noexcept
+    {
+        return {{base[index[0]], base[index[1]], base[index[2]], base[index[3]]}};
+    }
     static F4 toFloat(D4 a) noexcept
     {
         return {{static_cast<float>(a.v[0]), static_cast<float>(a.v[1]), static_cast<float>(a.v[2]),

@@ -96,8 +96,8 @@ void SignalPath::recover() noexcept
     loopFilters.resetStates();
 }
 
-void SignalPath::process(juce::AudioBuffer<float>& buffer, int numChannels,
-                         const BlockSettings& settings) noexcept
+SignalPath::Peaks SignalPath::process(juce::AudioBuffer<float>& buffer, int numChannels,
+                                      const BlockSettings& settings) noexcept
 {
     setBlock(settings);
 
@@ -122,38 +122,33 @@ void SignalPath::process(juce::AudioBuffer<float>& buffer, int numChannels,
         break;
     }
 
+    // Finite input gives finite output unless the arithmetic failed (an input near the float
+    // limit, say): then the failed samples are silenced and the path starts again from silence.
+    if (outputFailed)
+    {
+        peaks.output[0] = silenceFailures(left, n);
+        peaks.output[1] = right != nullptr ? silenceFailures(right, n) : peaks.output[0];
+        recover();
+    }
     // The filters' input is bounded, so this only fails when the arithmetic did; start again
     // from silence rather than feed the failure back for seconds.
-    if (!loopFilters.isHealthy())
+    else if (!loopFilters.isHealthy())
+    {
         recover();
+    }
+    return peaks;
 }
 
-SignalPath::Reads SignalPath::planReads(Glide& glide, const float* runOffsets, float offsetScale,
-                                        double* delays, int n) noexcept
+float SignalPath::silenceFailures(float* samples, int n) noexcept
 {
-    // A head wobbled by wow and flutter (the right one by 0.9 of it). A gliding head is placed in
-    // double precision, and so is the offset added to a resting one.
-    if (runOffsets == nullptr && !glide.isMoving())
+    float largest = 0.0f;
+    for (int i = 0; i < n; ++i)
     {
-        const double d = delayLine.limitRead(glide.getTarget());
-        return {true, d, d};
+        if (!(samples[i] - samples[i] == 0.0f))
+            samples[i] = 0.0f;
+        largest = std::max(largest, std::abs(samples[i]));
     }
-    double shortest = std::numeric_limits<double>::max();
-    int i = 0;
-    for (; i < n && glide.isMoving(); ++i)
-    {
-        const float m = runOffsets == nullptr ? 0.0f : offsetScale * runOffsets[i];
-        delays[i] = delayLine.limitRead(glide.next() + static_cast<double>(m));
-        shortest = std::min(shortest, delays[i]);
-    }
-    const double resting = glide.getTarget();
-    for (; i < n; ++i)
-    {
-        const float m = runOffsets == nullptr ? 0.0f : offsetScale * runOffsets[i];
-        delays[i] = delayLine.limitRead(resting + static_cast<double>(m));
-        shortest = std::min(shortest, delays[i]);
-    }
-    return {false, 0.0, shortest};
+    return largest;
 }
 
 void SignalPath::setLaneSet(LaneSet set) noexcept

@@ -20,6 +20,11 @@
 
 namespace vesk::engine
 {
+namespace signalpath
+{
+template <typename Lanes> struct Levels; // SignalPathRuns.h
+}
+
 // What one block of the signal path needs from the parameters, already checked and limited.
 struct BlockSettings
 {
@@ -67,8 +72,18 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     static constexpr double shortestDelay = DelayLine::minDelay;
 
-    // Processes `numChannels` (1 or 2) channels of `buffer` in place. Only when prepared.
-    void process(juce::AudioBuffer<float>& buffer, int numChannels, const BlockSettings& settings) noexcept;
+    // The largest magnitudes of a block, per channel (for a mono block both are the one
+    // channel's), of the input once what is not a finite number was silenced, and of the output.
+    struct Peaks
+    {
+        float input[2] = {0.0f, 0.0f};
+        float output[2] = {0.0f, 0.0f};
+    };
+
+    // Processes `numChannels` (1 or 2) channels of `buffer` in place. Only when prepared. Input
+    // samples that are not finite numbers are silence; output samples that fail to be (when the
+    // arithmetic overflowed) are silenced, and the path starts again from silence.
+    Peaks process(juce::AudioBuffer<float>& buffer, int numChannels, const BlockSettings& settings) noexcept;
 
     // Back to silence after arithmetic went wrong: the line and the filter states, nothing else.
     void recover() noexcept;
@@ -90,13 +105,30 @@ public:
 
 private:
     void setBlock(const BlockSettings& settings) noexcept;
+    static float silenceFailures(float* samples, int n) noexcept; // returns the peak of the rest
 
     template <typename Lanes> void processRuns(float* left, float* right, int numSamples) noexcept;
+    template <typename Lanes>
+    void processRun(float* left, float* right, int n, signalpath::Levels<Lanes>& levels) noexcept;
+    // The per-sample values of a run that the pieces of it share.
+    struct RunGains
+    {
+        const float *feedback, *mix, *duckDepths, *widths;
+        const float* dry; // nothing while the dry signal rests on
+    };
+    template <typename Lanes>
+    void processPiece(float* left, float* right, int start, int n, const RunGains& gains,
+                      signalpath::Levels<Lanes>& levels) noexcept;
+    template <typename Lanes, typename Filters>
+    Filters processPieceWith(Filters filters, float* left, float* right, int start, int n,
+                             const RunGains& gains, signalpath::Levels<Lanes>& levels) noexcept;
+    template <typename Lanes>
+    static void writeOutput(float* out, typename Lanes::F4 samples, int count, typename Lanes::F4& peak,
+                            signalpath::Levels<Lanes>& levels) noexcept;
+
 #if VESK_BUILDS_AVX2
     void processRunsAvx2(float* left, float* right, int numSamples) noexcept; // SignalPathAvx2.cpp
 #endif
-    template <typename Lanes> void processRun(float* left, float* right, int n) noexcept;
-    template <typename Lanes> void filterAndFollow(int start, int n) noexcept;
 
     // A channel's read delays over a run: one for all (`steady`) or one per sample in `delays`.
     struct Reads
@@ -105,6 +137,7 @@ private:
         double delay = 0.0;
         double shortest = 0.0;
     };
+    template <typename Lanes>
     Reads planReads(Glide& glide, const float* offsets, float offsetScale, double* delays, int n) noexcept;
 
     bool prepared = false;
@@ -125,9 +158,22 @@ private:
     OnsetDetector onsets;
 
     // What one run hands from stage to stage.
-    RunBuffer<float> dryL{}, dryR{}, peaks{}, offsets{}, echoL{}, echoR{}, fedBackL{}, fedBackR{},
-        envelopes{};
+    RunBuffer<float> dryL{}, dryR{}, inputPeaks{}, offsets{}, echoL{}, echoR{}, onsetEnvelopes{};
     RunBuffer<double> delaysL{}, delaysR{};
-    std::array<float, 2 * (maxRunLength + 4)> linePairs{}, filteredPairs{};
+    // The filtered line inputs of a run, with room for one sample before the first (the filters
+    // may hand over the sample before).
+    std::array<float, maxRunLength + 5> filteredBufferL{}, filteredBufferR{};
+    float* filteredL() noexcept
+    {
+        return filteredBufferL.data() + 1;
+    }
+    float* filteredR() noexcept
+    {
+        return filteredBufferR.data() + 1;
+    }
+
+    // What the last block's runs measured.
+    Peaks peaks;
+    bool outputFailed = false;
 };
 } // namespace vesk::engine

@@ -36,40 +36,35 @@ public:
 
     float getGain() const noexcept { return gain; }
 
-    // The fed-back echoes of a run: s = tanh(g (fb y)) / g for both lines, with the drive gliding
-    // sample by sample while it moves. The outputs need room for the last group of four.
-    template <typename Lanes>
-    void process(const float* feedback, const float* echoL, const float* echoR, float* outL, float* outR,
-                 int n) noexcept
+    // Before the groups of a run of `n` samples: the gains of its samples while the drive glides.
+    void beginRun(int n) noexcept
     {
-        if (gainGlide.isMoving())
+        glidingRun = gainGlide.isMoving();
+        if (!glidingRun)
         {
-            for (int i = 0; i < n; ++i)
-            {
-                if (gainGlide.isMoving())
-                    gain = std::max(1.0f, static_cast<float>(gainGlide.next()));
-                gains[static_cast<size_t>(i)] = gain;
-                limits[static_cast<size_t>(i)] = FastTanh::limitFor(gain);
-            }
-            for (int i = 0; i < n; i += 4)
-            {
-                const auto fb = Lanes::load(feedback + i);
-                const auto g = Lanes::toDouble(Lanes::load(gains.data() + i));
-                const auto h = Lanes::load(limits.data() + i);
-                Lanes::store(outL + i, FastTanh::scaled<Lanes>(fb * Lanes::load(echoL + i), g, h));
-                Lanes::store(outR + i, FastTanh::scaled<Lanes>(fb * Lanes::load(echoR + i), g, h));
-            }
+            limit = FastTanh::limitFor(gain);
             return;
         }
-
-        const auto g = Lanes::broadcast(static_cast<double>(gain));
-        const auto h = Lanes::broadcast(FastTanh::limitFor(gain));
-        for (int i = 0; i < n; i += 4)
+        for (int i = 0; i < n; ++i)
         {
-            const auto fb = Lanes::load(feedback + i);
-            Lanes::store(outL + i, FastTanh::scaled<Lanes>(fb * Lanes::load(echoL + i), g, h));
-            Lanes::store(outR + i, FastTanh::scaled<Lanes>(fb * Lanes::load(echoR + i), g, h));
+            if (gainGlide.isMoving())
+                gain = std::max(1.0f, static_cast<float>(gainGlide.next()));
+            gains[static_cast<size_t>(i)] = gain;
+            limits[static_cast<size_t>(i)] = FastTanh::limitFor(gain);
         }
+    }
+
+    // The fed-back echoes of the four samples from `i` of the run on: tanh(g (fb y)) / g for both
+    // lines.
+    template <typename Lanes>
+    void group(int i, typename Lanes::F4 fb, typename Lanes::F4 yL, typename Lanes::F4 yR,
+               typename Lanes::F4& sL, typename Lanes::F4& sR) const noexcept
+    {
+        const auto g = glidingRun ? Lanes::toDouble(Lanes::load(gains.data() + i))
+                                  : Lanes::broadcast(static_cast<double>(gain));
+        const auto h = glidingRun ? Lanes::load(limits.data() + i) : Lanes::broadcast(limit);
+        sL = FastTanh::scaled<Lanes>(fb * yL, g, h);
+        sR = FastTanh::scaled<Lanes>(fb * yR, g, h);
     }
 
 private:
@@ -78,5 +73,7 @@ private:
     Glide gainGlide;
     RunBuffer<float> gains{};
     RunBuffer<double> limits{};
+    bool glidingRun = false;
+    double limit = FastTanh::limit; // FastTanh::limitFor(gain) while it rests
 };
 } // namespace vesk::engine

@@ -110,7 +110,9 @@ TEST(FastTanh, OfAGainStaysWithinOneUlpOfTanhOfTheProductOverTheGainWithoutDivid
             ASSERT_EQ(FastTanh::scaled(-x, g), -y) << x;
             ASSERT_LE(y, 1.0f / g) << x;
             if (g == 1.0f)
+            {
                 ASSERT_EQ(ordered(y), ordered(FastTanh::of(x))) << x;
+            }
         }
         EXPECT_LE(worstUlps, 1);
 
