@@ -44,7 +44,8 @@ public:
 
     float getPhase() const noexcept { return phase; }
 
-    // Advances `samples` samples without computing the sine. The next sine starts a new stretch.
+    // Advances `samples` samples without computing the sine. The next sine starts a new stretch
+    // (a skip after a skip goes on with the stretch's count of steps).
     void skip(int samples) noexcept
     {
         while (samples > 0)
@@ -60,7 +61,7 @@ public:
             left -= k;
             samples -= k;
         }
-        left = 0;
+        phasorStale = true;
     }
 
     // Advances one sample; the sine of the new phase.
@@ -76,8 +77,9 @@ public:
     {
         for (int i = 0; i < n;)
         {
-            if (left == 0 && !beginStretch(true))
+            if ((left == 0 || phasorStale) && !beginStretch(true))
             {
+                left = 0;
                 phase = following(phase);
                 sines[i++] = static_cast<float>(std::sin(static_cast<double>(phase)));
             }
@@ -146,6 +148,7 @@ private:
         step = s;
         left = static_cast<int>(std::min(k, static_cast<double>(maxStretch)));
         inGroup = 0;
+        phasorStale = !withPhasor;
         if (withPhasor)
         {
             auto& t = turnsByBinade[static_cast<size_t>(exponent - lowestExponent)];
@@ -219,6 +222,7 @@ private:
     float step = 0.0f;
     int left = 0;              // steps left in the stretch
     int inGroup = 0;           // steps taken of the current group
+    bool phasorStale = false;  // the stretch was counted without its phasor (by skip)
     double re = 1.0, im = 0.0; // e^(ip) at the start of the group
     const Turns* turns = nullptr;
     std::array<Turns, 8 - lowestExponent> turnsByBinade{};
