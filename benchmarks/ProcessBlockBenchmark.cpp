@@ -67,6 +67,15 @@ void AllStages(benchmark::State& state)
     runBlocks(state, processor);
 }
 
+void AllStagesHighQuality(benchmark::State& state)
+{
+    DelayProcessor processor;
+    for (const auto& [id, value] : veskCases()[2].settings)
+        setPlainValue(processor.parameters, id, value);
+    processor.setHighQualitySaturation(true);
+    runBlocks(state, processor);
+}
+
 // Automation on every parameter at once: a new value every 8 blocks, so that every glide is
 // always moving (the delay times, mod depth, drive, duck, width, the cutoffs, ping-pong, the dry
 // signal).
@@ -92,4 +101,5 @@ void Automated(benchmark::State& state)
 
 BENCHMARK(Defaults)->Arg(512)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AllStages)->Arg(512)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AllStagesHighQuality)->Arg(512)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Automated)->Arg(512)->Unit(benchmark::kMicrosecond);

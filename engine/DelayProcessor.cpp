@@ -92,6 +92,7 @@ BlockSettings DelayProcessor::blockSettings(const LiveParameters::Values& v, dou
     s.duck = v[duck];
     s.width = v[width];
     s.dry = isOn(v[dry]);
+    s.highQualitySaturation = isHighQualitySaturation();
     return s;
 }
 
@@ -299,6 +300,7 @@ void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
         add(id);
     SavedState::addSlots(state, slots);
     ownTempo.addTo(state);
+    SavedState::addOptions(state, {isHighQualitySaturation()});
 
     if (const auto xml = state.createXml())
         copyXmlToBinary(*xml, destData);
@@ -333,6 +335,7 @@ void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
     // The framework has converted them; the state's own figures are the ones kept and saved.
     for (size_t i = 0; i < plain.size(); ++i)
         plainValues.hold(i, plain[i]);
+    setHighQualitySaturation(contents->options.highQualitySaturation);
 
     slots.restore(contents->preset, contents->active, contents->inactive);
 }

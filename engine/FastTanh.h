@@ -63,6 +63,25 @@ struct FastTanh
         return L::toFloat(evaluate<L>(u * g, u));
     }
 
+    // Eight at a time in single precision, for the high-quality saturator: the same function with
+    // its coefficients and arithmetic in float, within a few ulps of tanh(g x) / g.
+    template <typename Lanes>
+    static typename Lanes::F8 scaled8(typename Lanes::F8 x, typename Lanes::F8 g,
+                                      typename Lanes::F8 h) noexcept
+    {
+        using L = Lanes;
+        const auto u = min(h, max(L::broadcast8(0.0f) - h, x));
+        const auto c = u * g;
+        const auto t = c * c;
+        auto k = [](double v) { return L::broadcast8(static_cast<float>(v)); };
+        const auto p = (((k(p4) * t + k(p3)) * t + k(p2)) * t + k(p1)) * t + k(p0);
+        const auto q = (((k(q4) * t + k(q3)) * t + k(q2)) * t + k(q1)) * t + k(1.0);
+        return u * p / q;
+    }
+
+    // The limit for the gain g in single precision.
+    static float limitFor8(float g) noexcept { return static_cast<float>(limit) / g; }
+
 private:
     // u P(c²) / Q(c²).
     template <typename Lanes>

@@ -19,6 +19,11 @@ struct D4
     __m256d v;
 };
 
+struct F8
+{
+    __m256 v;
+};
+
 inline F4 operator+(F4 a, F4 b) noexcept
 {
     return {_mm_add_ps(a.v, b.v)};
@@ -50,6 +55,31 @@ inline D4 operator*(D4 a, D4 b) noexcept
 inline D4 operator/(D4 a, D4 b) noexcept
 {
     return {_mm256_div_pd(a.v, b.v)};
+}
+
+inline F8 operator+(F8 a, F8 b) noexcept
+{
+    return {_mm256_add_ps(a.v, b.v)};
+}
+inline F8 operator-(F8 a, F8 b) noexcept
+{
+    return {_mm256_sub_ps(a.v, b.v)};
+}
+inline F8 operator*(F8 a, F8 b) noexcept
+{
+    return {_mm256_mul_ps(a.v, b.v)};
+}
+inline F8 operator/(F8 a, F8 b) noexcept
+{
+    return {_mm256_div_ps(a.v, b.v)};
+}
+inline F8 min(F8 a, F8 b) noexcept
+{
+    return {_mm256_min_ps(a.v, b.v)};
+}
+inline F8 max(F8 a, F8 b) noexcept
+{
+    return {_mm256_max_ps(a.v, b.v)};
 }
 
 // As minps and maxps: the second operand when the comparison fails.
@@ -100,6 +130,7 @@ struct Set
 {
     using F4 = avx2::F4;
     using D4 = avx2::D4;
+    using F8 = avx2::F8;
     static constexpr const char* name = "AVX2";
 
     static F4 load(const float* p) noexcept { return {_mm_loadu_ps(p)}; }
@@ -154,6 +185,25 @@ struct Set
     static D4 fromInts(const int* p) noexcept
     {
         return {_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
+    }
+
+    static F8 load8(const float* p) noexcept { return {_mm256_loadu_ps(p)}; }
+    static void store8(float* p, F8 a) noexcept { _mm256_storeu_ps(p, a.v); }
+    static F8 broadcast8(float x) noexcept { return {_mm256_set1_ps(x)}; }
+    static void interleave8(F8 a, F8 b, float* out) noexcept
+    {
+        const __m256 low = _mm256_unpacklo_ps(a.v, b.v), high = _mm256_unpackhi_ps(a.v, b.v);
+        _mm256_storeu_ps(out, _mm256_permute2f128_ps(low, high, 0x20));
+        _mm256_storeu_ps(out + 8, _mm256_permute2f128_ps(low, high, 0x31));
+    }
+    static void deinterleave8(const float* in, F8& a, F8& b) noexcept
+    {
+        const __m256 first = _mm256_loadu_ps(in), second = _mm256_loadu_ps(in + 8);
+        // Within each half: the even and the odd ones of both; then the quarters put in order.
+        const __m256 evens = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 odds = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+        a.v = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(evens), _MM_SHUFFLE(3, 1, 2, 0)));
+        b.v = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(odds), _MM_SHUFFLE(3, 1, 2, 0)));
     }
 
     static F4 gather(const float* base, const int* index) noexcept

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 // The portable lane set, in plain C++: four floats (F4) or four doubles (D4) per operation, each
 // one IEEE operation per lane. The other sets (LanesSse2.h, LanesAvx2.h) do exactly the same
@@ -16,6 +17,11 @@ struct F4
 struct D4
 {
     double v[4];
+};
+
+struct F8
+{
+    float v[8];
 };
 
 #define VESK_PORTABLE_LANEWISE(T, op)                                                                        \
@@ -36,11 +42,25 @@ VESK_PORTABLE_LANEWISE(D4, *)
 VESK_PORTABLE_LANEWISE(D4, /)
 #undef VESK_PORTABLE_LANEWISE
 
+#define VESK_PORTABLE_EIGHTWISE(op)                                                                          \
+    inline F8 operator op(F8 a, F8 b) noexcept                                                               \
+    {                                                                                                        \
+        F8 r;                                                                                                \
+        for (int i = 0; i < 8; ++i)                                                                          \
+            r.v[i] = a.v[i] op b.v[i];                                                                       \
+        return r;                                                                                            \
+    }
+VESK_PORTABLE_EIGHTWISE(+)
+VESK_PORTABLE_EIGHTWISE(-)
+VESK_PORTABLE_EIGHTWISE(*)
+VESK_PORTABLE_EIGHTWISE(/)
+#undef VESK_PORTABLE_EIGHTWISE
+
 // min(a, b) = a < b ? a : b and max(a, b) = a > b ? a : b, lane by lane: with a NaN, the second.
 template <typename T> T laneMin(T a, T b) noexcept
 {
     T r;
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < std::size(r.v); ++i)
         r.v[i] = a.v[i] < b.v[i] ? a.v[i] : b.v[i];
     return r;
 }
@@ -48,7 +68,7 @@ template <typename T> T laneMin(T a, T b) noexcept
 template <typename T> T laneMax(T a, T b) noexcept
 {
     T r;
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < std::size(r.v); ++i)
         r.v[i] = a.v[i] > b.v[i] ? a.v[i] : b.v[i];
     return r;
 }
@@ -66,6 +86,14 @@ inline D4 min(D4 a, D4 b) noexcept
     return laneMin(a, b);
 }
 inline D4 max(D4 a, D4 b) noexcept
+{
+    return laneMax(a, b);
+}
+inline F8 min(F8 a, F8 b) noexcept
+{
+    return laneMin(a, b);
+}
+inline F8 max(F8 a, F8 b) noexcept
 {
     return laneMax(a, b);
 }
@@ -152,6 +180,7 @@ struct Set
 {
     using F4 = portable::F4;
     using D4 = portable::D4;
+    using F8 = portable::F8;
     static constexpr const char* name = "portable";
 
     static F4 load(const float* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
@@ -227,6 +256,37 @@ struct Set
     {
         return {{static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2]),
                  static_cast<double>(p[3])}};
+    }
+
+    // Eight floats: loaded, stored, the same in every lane; a0 b0 a1 b1 .. a7 b7, and back.
+    static F8 load8(const float* p) noexcept
+    {
+        F8 r;
+        for (int i = 0; i < 8; ++i)
+            r.v[i] = p[i];
+        return r;
+    }
+    static void store8(float* p, F8 a) noexcept
+    {
+        for (int i = 0; i < 8; ++i)
+            p[i] = a.v[i];
+    }
+    static F8 broadcast8(float x) noexcept { return {{x, x, x, x, x, x, x, x}}; }
+    static void interleave8(F8 a, F8 b, float* out) noexcept
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            out[2 * i] = a.v[i];
+            out[2 * i + 1] = b.v[i];
+        }
+    }
+    static void deinterleave8(const float* in, F8& a, F8& b) noexcept
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            a.v[i] = in[2 * i];
+            b.v[i] = in[2 * i + 1];
+        }
     }
 
     // base[index[j]] for j = 0 .. 3.

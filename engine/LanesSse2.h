@@ -22,6 +22,11 @@ struct D4
     __m128d low, high;
 };
 
+struct F8
+{
+    __m128 low, high;
+};
+
 inline F4 operator+(F4 a, F4 b) noexcept
 {
     return {_mm_add_ps(a.v, b.v)};
@@ -53,6 +58,32 @@ inline D4 operator*(D4 a, D4 b) noexcept
 inline D4 operator/(D4 a, D4 b) noexcept
 {
     return {_mm_div_pd(a.low, b.low), _mm_div_pd(a.high, b.high)};
+}
+
+inline F8 operator+(F8 a, F8 b) noexcept
+{
+    return {_mm_add_ps(a.low, b.low), _mm_add_ps(a.high, b.high)};
+}
+inline F8 operator-(F8 a, F8 b) noexcept
+{
+    return {_mm_sub_ps(a.low, b.low), _mm_sub_ps(a.high, b.high)};
+}
+inline F8 operator*(F8 a, F8 b) noexcept
+{
+    return {_mm_mul_ps(a.low, b.low), _mm_mul_ps(a.high, b.high)};
+}
+inline F8 operator/(F8 a, F8 b) noexcept
+{
+    return {_mm_div_ps(a.low, b.low), _mm_div_ps(a.high, b.high)};
+}
+inline F8 min(F8 a, F8 b) noexcept
+{
+    return {_mm_min_ps(a.low, b.low), _mm_min_ps(a.high, b.high)};
+}
+
+inline F8 max(F8 a, F8 b) noexcept
+{
+    return {_mm_max_ps(a.low, b.low), _mm_max_ps(a.high, b.high)};
 }
 
 // minps and maxps return their second operand when the comparison fails, as the portable set.
@@ -104,6 +135,7 @@ struct Set
 {
     using F4 = sse2::F4;
     using D4 = sse2::D4;
+    using F8 = sse2::F8;
     static constexpr const char* name = "SSE2";
 
     static F4 load(const float* p) noexcept { return {_mm_loadu_ps(p)}; }
@@ -164,6 +196,27 @@ struct Set
     {
         const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         return {_mm_cvtepi32_pd(i), _mm_cvtepi32_pd(_mm_unpackhi_epi64(i, i))};
+    }
+
+    static F8 load8(const float* p) noexcept { return {_mm_loadu_ps(p), _mm_loadu_ps(p + 4)}; }
+    static void store8(float* p, F8 a) noexcept
+    {
+        _mm_storeu_ps(p, a.low);
+        _mm_storeu_ps(p + 4, a.high);
+    }
+    static F8 broadcast8(float x) noexcept { return {_mm_set1_ps(x), _mm_set1_ps(x)}; }
+    static void interleave8(F8 a, F8 b, float* out) noexcept
+    {
+        interleave({a.low}, {b.low}, out);
+        interleave({a.high}, {b.high}, out + 8);
+    }
+    static void deinterleave8(const float* in, F8& a, F8& b) noexcept
+    {
+        F4 a0, a1, b0, b1;
+        deinterleave(in, a0, b0);
+        deinterleave(in + 8, a1, b1);
+        a = {a0.v, a1.v};
+        b = {b0.v, b1.v};
     }
 
     static F4 gather(const float* base, const int* index) noexcept

@@ -50,6 +50,9 @@ void SignalPath::restart(float feedback, float mix) noexcept
     ducker.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
     width.setGlideLength(samplesFor(colourGlideSeconds, sampleRate));
     dryLevel.setGlideLength(samplesFor(dryFadeSeconds, sampleRate));
+    // The oversampled saturator runs until its filters' memory holds only fresh samples.
+    saturatorSwitch.prepare(sampleRate, 2 * Oversampler::latency + 1);
+    saturator.prepareOversampling();
 
     onsets.reset();
     ducker.reset();
@@ -74,6 +77,7 @@ void SignalPath::setBlock(const BlockSettings& s) noexcept
     width.setBlock(s.width);
     dryLevel.setTarget(s.dry ? 1.0f : 0.0f);
     onsets.setBlock(sr);
+    saturatorSwitch.setBlock(s.highQualitySaturation);
 
     // The first block after preparation starts at its own settings instead of gliding in.
     if (firstBlock)
@@ -87,6 +91,7 @@ void SignalPath::setBlock(const BlockSettings& s) noexcept
         ducker.settle();
         width.settle();
         dryLevel.settle();
+        saturatorSwitch.settle();
     }
 }
 
@@ -94,6 +99,7 @@ void SignalPath::recover() noexcept
 {
     delayLine.clear();
     loopFilters.resetStates();
+    saturator.resetOversampling();
 }
 
 SignalPath::Peaks SignalPath::process(juce::AudioBuffer<float>& buffer, int numChannels,

@@ -9,6 +9,7 @@
 #include "engine/OnsetDetector.h"
 #include "engine/PingPongRouting.h"
 #include "engine/RunBuffer.h"
+#include "engine/SaturatorSwitch.h"
 #include "engine/StereoWidth.h"
 #include "engine/TapeSaturator.h"
 #include "engine/WowFlutter.h"
@@ -33,6 +34,7 @@ struct BlockSettings
     bool pingPong = false;             // and two channels
     bool dry = true;                   // the input in the output, beside the echoes
     float lowCut = 120.0f, highCut = 7000.0f, drive = 0.0f, mod = 0.0f, duck = 0.0f, width = 100.0f;
+    bool highQualitySaturation = false; // the saturator oversampled, without folded harmonics
 };
 
 // The delay's signal path: read the line with interpolation and modulation, saturate the
@@ -113,7 +115,7 @@ private:
     // The per-sample values of a run that the pieces of it share.
     struct RunGains
     {
-        const float *feedback, *mix, *duckDepths, *widths;
+        const float *feedback, *mix, *duckDepths, *widths, *oversampledShares;
         const float* dry; // nothing while the dry signal rests on
     };
     template <typename Lanes>
@@ -138,7 +140,13 @@ private:
         double shortest = 0.0;
     };
     template <typename Lanes>
-    Reads planReads(Glide& glide, const float* offsets, float offsetScale, double* delays, int n) noexcept;
+    void read(int channel, int headPosition, const Reads& reads, const double* delays, float* out,
+              int n) const noexcept;
+    // With `earlierDelays`, also the same reads `earlier` samples sooner.
+    template <typename Lanes>
+    Reads planReads(Glide& glide, const float* offsets, float offsetScale, double* delays, int n,
+                    double* earlierDelays = nullptr, double earlier = 0.0,
+                    Reads* earlierReads = nullptr) noexcept;
 
     bool prepared = false;
     bool firstBlock = true;
@@ -150,6 +158,7 @@ private:
     GainRamp feedbackRamp, mixRamp;
     LoopFilters loopFilters;
     TapeSaturator saturator;
+    SaturatorSwitch saturatorSwitch;
     PingPongRouting routing;
     WowFlutter wowFlutter;
     Ducker ducker;
@@ -160,6 +169,10 @@ private:
     // What one run hands from stage to stage.
     RunBuffer<float> dryL{}, dryR{}, inputPeaks{}, offsets{}, echoL{}, echoR{}, onsetEnvelopes{};
     RunBuffer<double> delaysL{}, delaysR{};
+    // The oversampled saturator's reads (its latency sooner) and its output.
+    RunBuffer<float> earlyEchoL{}, earlyEchoR{};
+    RunBuffer<double> earlyDelaysL{}, earlyDelaysR{};
+    std::array<float, maxRunLength + 8> oversampledL{}, oversampledR{};
     // The filtered line inputs of a run, with room for one sample before the first (the filters
     // may hand over the sample before).
     std::array<float, maxRunLength + 5> filteredBufferL{}, filteredBufferR{};

@@ -53,23 +53,37 @@ template <typename Lanes> void SignalPath::processRuns(float* left, float* right
 
 template <typename Lanes>
 SignalPath::Reads SignalPath::planReads(Glide& glide, const float* runOffsets, float offsetScale,
-                                        double* delays, int n) noexcept
+                                        double* delays, int n, double* earlierDelays, double earlier,
+                                        Reads* earlierReads) noexcept
 {
     // A head wobbled by wow and flutter (the right one by 0.9 of it). A gliding head is placed in
-    // double precision, and so is the offset added to a resting one.
+    // double precision, and so is the offset added to a resting one. The earlier head is the same
+    // less `earlier` (exact: a whole number of samples), limited the same way.
     if (runOffsets == nullptr && !glide.isMoving())
     {
         const double d = delayLine.limitRead(glide.getTarget());
+        if (earlierReads != nullptr)
+        {
+            const double e = delayLine.limitRead(glide.getTarget() - earlier);
+            *earlierReads = {true, e, e};
+        }
         return {true, d, d};
     }
-    double shortest = std::numeric_limits<double>::max();
+    double shortest = std::numeric_limits<double>::max(), earliest = shortest;
+    auto place = [&](int i, double raw)
+    {
+        delays[i] = delayLine.limitRead(raw);
+        shortest = std::min(shortest, delays[i]);
+        if (earlierDelays != nullptr)
+        {
+            earlierDelays[i] = delayLine.limitRead(raw - earlier);
+            earliest = std::min(earliest, earlierDelays[i]);
+        }
+    };
     int i = 0;
     for (; i < n && glide.isMoving(); ++i)
-    {
-        const float m = runOffsets == nullptr ? 0.0f : offsetScale * runOffsets[i];
-        delays[i] = delayLine.limitRead(glide.next() + static_cast<double>(m));
-        shortest = std::min(shortest, delays[i]);
-    }
+        place(i,
+              glide.next() + static_cast<double>(runOffsets == nullptr ? 0.0f : offsetScale * runOffsets[i]));
     const double resting = glide.getTarget();
     if (runOffsets != nullptr && i == 0)
     {
@@ -77,25 +91,45 @@ SignalPath::Reads SignalPath::planReads(Glide& glide, const float* runOffsets, f
         using L = Lanes;
         const auto scale = L::broadcast(offsetScale);
         const auto at = L::broadcast(resting), nearest = L::broadcast(DelayLine::nearestRead),
-                   farthest = L::broadcast(delayLine.farthestRead());
-        auto least = L::broadcast(shortest);
+                   farthest = L::broadcast(delayLine.farthestRead()), sooner = L::broadcast(earlier);
+        auto least = L::broadcast(shortest), earliestSoFar = least;
         for (; i + 4 <= n; i += 4)
         {
-            const auto d = min(max(at + L::toDouble(scale * L::load(runOffsets + i)), nearest), farthest);
+            const auto raw = at + L::toDouble(scale * L::load(runOffsets + i));
+            const auto d = min(max(raw, nearest), farthest);
             L::store(delays + i, d);
             least = min(d, least);
+            if (earlierDelays != nullptr)
+            {
+                const auto e = min(max(raw - sooner, nearest), farthest);
+                L::store(earlierDelays + i, e);
+                earliestSoFar = min(e, earliestSoFar);
+            }
         }
-        double values[4];
-        L::store(values, least);
-        shortest = std::min(std::min(values[0], values[1]), std::min(values[2], values[3]));
+        auto smallest = [](typename L::D4 v)
+        {
+            double values[4];
+            L::store(values, v);
+            return std::min(std::min(values[0], values[1]), std::min(values[2], values[3]));
+        };
+        shortest = smallest(least);
+        earliest = smallest(earliestSoFar);
     }
     for (; i < n; ++i)
-    {
-        const float m = runOffsets == nullptr ? 0.0f : offsetScale * runOffsets[i];
-        delays[i] = delayLine.limitRead(resting + static_cast<double>(m));
-        shortest = std::min(shortest, delays[i]);
-    }
+        place(i, resting + static_cast<double>(runOffsets == nullptr ? 0.0f : offsetScale * runOffsets[i]));
+    if (earlierReads != nullptr)
+        *earlierReads = {false, 0.0, earliest};
     return {false, 0.0, shortest};
+}
+
+template <typename Lanes>
+void SignalPath::read(int channel, int headPosition, const Reads& reads, const double* delays, float* out,
+                      int n) const noexcept
+{
+    if (reads.steady)
+        delayLine.readAll<Lanes>(channel, headPosition, reads.delay, out, n);
+    else
+        delayLine.readEach<Lanes>(channel, headPosition, delays, out, n);
 }
 
 template <typename Lanes>
@@ -120,28 +154,40 @@ void SignalPath::processRun(float* left, float* right, int n, signalpath::Levels
     // What does not depend on the audio: the gains and the read heads.
     const float* feedback = feedbackRamp.next(n);
     const float* runOffsets = wowFlutter.run<Lanes>(offsets.data(), n) ? offsets.data() : nullptr;
-    const auto readsL = planReads<Lanes>(delayTimeL, runOffsets, 1.0f, delaysL.data(), n);
-    const auto readsR = planReads<Lanes>(delayTimeR, runOffsets, 0.9f, delaysR.data(), n);
+    // The oversampled saturator reads its latency sooner, so that its output joins the loop when
+    // the plain one's would: the echoes keep their times.
+    const bool oversampled = saturatorSwitch.needsOversampled();
+    constexpr double latency = Oversampler::latency;
+    Reads earlyL, earlyR;
+    const auto readsL = planReads<Lanes>(delayTimeL, runOffsets, 1.0f, delaysL.data(), n,
+                                         oversampled ? earlyDelaysL.data() : nullptr, latency, &earlyL);
+    const auto readsR = planReads<Lanes>(delayTimeR, runOffsets, 0.9f, delaysR.data(), n,
+                                         oversampled ? earlyDelaysR.data() : nullptr, latency, &earlyR);
     const int head = delayLine.getWritePosition();
     // The dry signal's gains only while it is off or fading (the line has the input unscaled).
     const float* dryGains = dryLevel.isAt(1.0f) ? nullptr : dryLevel.run(n);
-    const RunGains gains{feedback, mixRamp.next(n), ducker.depths(n), width.factors(n), dryGains};
+    const RunGains gains{feedback,          mixRamp.next(n),           ducker.depths(n),
+                         width.factors(n), saturatorSwitch.shares(n), dryGains};
     saturator.beginRun(n);
 
     // Pieces no longer than the shortest read delay: a read then touches a sample of its own
     // piece only with the weight 0 (a delay of exactly the piece's length).
-    const int piece = std::clamp(static_cast<int>(std::min(readsL.shortest, readsR.shortest)), 8, n);
+    double shortest = std::min(readsL.shortest, readsR.shortest);
+    if (oversampled)
+        shortest = std::min({shortest, earlyL.shortest, earlyR.shortest});
+    const int piece = std::clamp(static_cast<int>(shortest), 8, n);
     for (int s = 0; s < n; s += piece)
     {
         const int m = std::min(piece, n - s);
-        if (readsL.steady)
-            delayLine.readAll<Lanes>(0, head + s, readsL.delay, echoL.data() + s, m);
-        else
-            delayLine.readEach<Lanes>(0, head + s, delaysL.data() + s, echoL.data() + s, m);
-        if (readsR.steady)
-            delayLine.readAll<Lanes>(1, head + s, readsR.delay, echoR.data() + s, m);
-        else
-            delayLine.readEach<Lanes>(1, head + s, delaysR.data() + s, echoR.data() + s, m);
+        read<Lanes>(0, head + s, readsL, delaysL.data() + s, echoL.data() + s, m);
+        read<Lanes>(1, head + s, readsR, delaysR.data() + s, echoR.data() + s, m);
+        if (oversampled)
+        {
+            read<Lanes>(0, head + s, earlyL, earlyDelaysL.data() + s, earlyEchoL.data() + s, m);
+            read<Lanes>(1, head + s, earlyR, earlyDelaysR.data() + s, earlyEchoR.data() + s, m);
+            saturator.processOversampled<Lanes>(feedback, earlyEchoL.data() + s, earlyEchoR.data() + s,
+                                                oversampledL.data() + s, oversampledR.data() + s, s, m);
+        }
         processPiece<Lanes>(left, right, s, m, gains, levels);
     }
     delayLine.advance(n);
@@ -198,6 +244,7 @@ Filters SignalPath::processPieceWith(Filters filters, float* left, float* right,
     // group needs none of the filters' results, so it runs while they wait on their own.
     // (`filters` is this call's own copy, so that its states stay in registers.)
     const bool ducking = !ducker.isIdle(); // without, every gain is exactly 1
+    const bool plain = saturatorSwitch.needsPlain(), oversampled = saturatorSwitch.needsOversampled();
     // The envelopes of the input peaks, the ducker's and the onset detector's side by side
     // (instant attack, each its own release): a peak above the envelope is the envelope,
     // otherwise it decays.
@@ -220,8 +267,24 @@ Filters SignalPath::processPieceWith(Filters filters, float* left, float* right,
         const float* groupPeaks = inputPeaks.data() + i;
 
         F4 sL, sR, wL, wR;
-        saturator.group<Lanes>(i, Lanes::load(gains.feedback + i), Lanes::load(echoL.data() + i),
-                               Lanes::load(echoR.data() + i), sL, sR);
+        if (plain)
+            saturator.group<Lanes>(i, Lanes::load(gains.feedback + i), Lanes::load(echoL.data() + i),
+                                   Lanes::load(echoR.data() + i), sL, sR);
+        if (oversampled)
+        {
+            const auto oL = Lanes::load(oversampledL.data() + i), oR = Lanes::load(oversampledR.data() + i);
+            if (plain) // on the way from one to the other
+            {
+                const auto share = Lanes::load(gains.oversampledShares + i);
+                sL = sL + (oL - sL) * share;
+                sR = sR + (oR - sR) * share;
+            }
+            else
+            {
+                sL = oL;
+                sR = oR;
+            }
+        }
         routing.group<Lanes>(Lanes::load(dryL.data() + i), Lanes::load(dryR.data() + i), sL, sR, wL, wR,
                              count);
         F4 in[4], out[4], envelopes[4];

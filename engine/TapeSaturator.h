@@ -2,15 +2,19 @@
 
 #include "engine/FastTanh.h"
 #include "engine/Glide.h"
+#include "engine/Oversampler.h"
 #include "engine/RunBuffer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vesk::engine
 {
 // Soft clipper of the feedback path: tanh(g v) / g, unity slope at zero, ceiling 1/g. More drive
 // lowers the ceiling instead of raising quiet echoes. A change of drive glides (see
-// setGlideLength).
+// setGlideLength). Computed at the sample rate (as the design has it: harmonics above half the
+// rate fold back as inharmonic tones), or at four times it without folding
+// (processOversampled, Oversampler::latency samples late).
 class TapeSaturator
 {
 public:
@@ -43,6 +47,7 @@ public:
         if (!glidingRun)
         {
             limit = FastTanh::limitFor(gain);
+            limit8 = FastTanh::limitFor8(gain);
             return;
         }
         for (int i = 0; i < n; ++i)
@@ -51,6 +56,7 @@ public:
                 gain = std::max(1.0f, static_cast<float>(gainGlide.next()));
             gains[static_cast<size_t>(i)] = gain;
             limits[static_cast<size_t>(i)] = FastTanh::limitFor(gain);
+            limits8[static_cast<size_t>(i)] = FastTanh::limitFor8(gain);
         }
     }
 
@@ -67,13 +73,50 @@ public:
         sR = FastTanh::scaled<Lanes>(fb * yR, g, h);
     }
 
+    // The fed-back echoes of the `n` samples from `start` of the run on, oversampled, for both
+    // lines: the saturator's output is Oversampler::latency samples behind its input. The
+    // outputs need room for the last group of eight.
+    template <typename Lanes>
+    void processOversampled(const float* feedback, const float* yL, const float* yR, float* sL, float* sR,
+                            int start, int n) noexcept
+    {
+        RunBuffer<float> vL, vR;
+        for (int i = 0; i < n; i += 4)
+        {
+            const auto fb = Lanes::load(feedback + start + i);
+            Lanes::store(vL.data() + i, fb * Lanes::load(yL + i));
+            Lanes::store(vR.data() + i, fb * Lanes::load(yR + i));
+        }
+        const float* g = glidingRun ? gains.data() + start : nullptr;
+        const float* h = glidingRun ? limits8.data() + start : nullptr;
+        oversamplers[0].process<Lanes>(vL.data(), sL, n, gain, limit8, g, h);
+        oversamplers[1].process<Lanes>(vR.data(), sR, n, gain, limit8, g, h);
+    }
+
+    // The oversampled saturator ready, silent (allocates on first use).
+    void prepareOversampling()
+    {
+        for (auto& o : oversamplers)
+            o.prepare();
+    }
+
+    // Silence in the oversampled saturator.
+    void resetOversampling() noexcept
+    {
+        for (auto& o : oversamplers)
+            o.reset();
+    }
+
 private:
     float gain = 1.0f;
     float target = 1.0f;
     Glide gainGlide;
     RunBuffer<float> gains{};
     RunBuffer<double> limits{};
+    RunBuffer<float> limits8{};
+    std::array<Oversampler, 2> oversamplers{};
     bool glidingRun = false;
     double limit = FastTanh::limit; // FastTanh::limitFor(gain) while it rests
+    float limit8 = static_cast<float>(FastTanh::limit);
 };
 } // namespace vesk::engine

@@ -139,6 +139,7 @@ std::vector<char> stateOf(const VeskCase& setting)
     vesk::engine::DelayProcessor reference;
     for (const auto& [id, value] : setting.settings)
         setPlainValue(reference.parameters, id, value);
+    reference.setHighQualitySaturation(setting.highQualitySaturation);
     juce::MemoryBlock block;
     reference.getStateInformation(block);
     const auto* bytes = static_cast<const char*>(block.getData());

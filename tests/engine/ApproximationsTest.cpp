@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <limits>
 #include <vector>
 
@@ -129,6 +131,41 @@ TEST(FastTanh, OfAGainStaysWithinOneUlpOfTanhOfTheProductOverTheGainWithoutDivid
             EXPECT_EQ(ordered(lanesOf(lanes::portable::Set{})), ordered(FastTanh::scaled(x, g))) << x;
             EXPECT_EQ(ordered(lanesOf(lanes::Baseline{})), ordered(FastTanh::scaled(x, g))) << x;
         }
+    }
+}
+
+TEST(FastTanh, EightAtATimeInSinglePrecisionStaysWithinSixUlpsOfTanhOfTheProductOverTheGain)
+{
+    // The oversampled saturator's function: odd, within 6 ulps over the range it meets, and so
+    // never above 1 / g by more than those (beyond the limit the value is held).
+    for (const float g : {1.0f, 2.0f, 3.7f, 6.0f})
+    {
+        SCOPED_TRACE(g);
+        int64_t worstUlps = 0;
+        const auto gain = lanes::Baseline::broadcast8(g),
+                   limit = lanes::Baseline::broadcast8(FastTanh::limitFor8(g));
+        for (uint32_t bits = 0x30000000u; bits < 0x42000000u; bits += 8 * 1009)
+        {
+            float in[8], out[8];
+            for (int k = 0; k < 8; ++k)
+                in[k] = (k % 2 == 0 ? 1.0f : -1.0f) * fromBits(bits + static_cast<uint32_t>(k));
+            lanes::Baseline::store8(
+                out, FastTanh::scaled8<lanes::Baseline>(lanes::Baseline::load8(in), gain, limit));
+            float portableOut[8];
+            lanes::portable::Set::store8(
+                portableOut, FastTanh::scaled8<lanes::portable::Set>(
+                                 lanes::portable::Set::load8(in), lanes::portable::Set::broadcast8(g),
+                                 lanes::portable::Set::broadcast8(FastTanh::limitFor8(g))));
+            for (int k = 0; k < 8; ++k)
+            {
+                const double exact = std::tanh(static_cast<double>(g) * in[k]) / g;
+                worstUlps = std::max(worstUlps, ulpsApart(out[k], static_cast<float>(exact)));
+                ASSERT_EQ(ordered(out[k]), ordered(portableOut[k])) << in[k];
+                ASSERT_LE(std::abs(out[k]), 1.0f / g * (1.0f + 6.0f * FLT_EPSILON)) << in[k];
+            }
+        }
+        std::cout << "  gain " << g << ": within " << worstUlps << " ulps\n";
+        EXPECT_LE(worstUlps, 6);
     }
 }
 

@@ -561,8 +561,8 @@ TEST(ReferenceModel, WithTheEnginesApproximationsTheLoopGivesTheSameSamplesWhile
 
 TEST(ReferenceModel, EveryLaneSetGivesTheSameSamplesAsThePortableOne)
 {
-    // Every scenario, with a parameter moving between some blocks: the SSE2 and the AVX2 lanes
-    // against the plain C++ ones, bit for bit.
+    // Every scenario, with a parameter moving between some blocks and the high-quality saturation
+    // switched on and off: the SSE2 and the AVX2 lanes against the plain C++ ones, bit for bit.
     for (const auto set : {LaneSet::sse2, LaneSet::avx2})
     {
         SCOPED_TRACE(nameOf(set));
@@ -591,6 +591,12 @@ TEST(ReferenceModel, EveryLaneSetGivesTheSameSamplesAsThePortableOne)
                     const float value = moves.nextFloat();
                     wide.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
                     portable.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
+                }
+                if (moves.nextInt(40) == 0)
+                {
+                    const bool on = !wide.processor.isHighQualitySaturation();
+                    wide.processor.setHighQualitySaturation(on);
+                    portable.processor.setHighQualitySaturation(on);
                 }
                 const int n = juce::jmin(s.block, s.length - start);
                 juce::AudioBuffer<float> a(s.channels, n), b(s.channels, n);
