@@ -48,9 +48,12 @@ public:
     bool needsOversampled() const noexcept { return state != State::plain; }
     bool needsPlain() const noexcept { return state != State::oversampled; }
 
-    // The oversampled saturator's share of the next `n` samples (the plain one has the rest).
+    // The oversampled saturator's share of the next `n` samples (the plain one has the rest),
+    // while both run; otherwise nothing (null).
     const float* shares(int n) noexcept
     {
+        if (state == State::plain || state == State::oversampled)
+            return nullptr;
         if (state == State::starting)
         {
             std::fill(values.begin(), values.begin() + n, 0.0f);

@@ -116,7 +116,8 @@ private:
     struct RunGains
     {
         const float *feedback, *mix, *duckDepths, *widths, *oversampledShares;
-        const float* dry; // nothing while the dry signal rests on
+        const float *wetEchoL, *wetEchoR; // the echoes heard
+        const float* dry;                 // nothing while the dry signal rests on
     };
     template <typename Lanes>
     void processPiece(float* left, float* right, int start, int n, const RunGains& gains,
@@ -169,8 +170,12 @@ private:
     // What one run hands from stage to stage.
     RunBuffer<float> dryL{}, dryR{}, inputPeaks{}, offsets{}, echoL{}, echoR{}, onsetEnvelopes{};
     RunBuffer<double> delaysL{}, delaysR{};
-    // The oversampled saturator's reads (its latency sooner) and its output.
-    RunBuffer<float> earlyEchoL{}, earlyEchoR{};
+    // The oversampled saturator's reads, its latency sooner, kept that much longer: late by its
+    // latency they are the echoes themselves (while the delays rest exactly, and the wet signal
+    // while it runs alone: one read for both), after the last latency's worth of the run before.
+    static constexpr int earlyKept = Oversampler::latency;
+    std::array<float, earlyKept + maxRunLength + 8> earlyEchoL{}, earlyEchoR{};
+    RunBuffer<float> wetEchoL{}, wetEchoR{};
     RunBuffer<double> earlyDelaysL{}, earlyDelaysR{};
     std::array<float, maxRunLength + 8> oversampledL{}, oversampledR{};
     // The filtered line inputs of a run, with room for one sample before the first (the filters

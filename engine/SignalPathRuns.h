@@ -156,7 +156,7 @@ void SignalPath::processRun(float* left, float* right, int n, signalpath::Levels
     const float* runOffsets = wowFlutter.run<Lanes>(offsets.data(), n) ? offsets.data() : nullptr;
     // The oversampled saturator reads its latency sooner, so that its output joins the loop when
     // the plain one's would: the echoes keep their times.
-    const bool oversampled = saturatorSwitch.needsOversampled();
+    const bool oversampled = saturatorSwitch.needsOversampled(), plain = saturatorSwitch.needsPlain();
     constexpr double latency = Oversampler::latency;
     Reads earlyL, earlyR;
     const auto readsL = planReads<Lanes>(delayTimeL, runOffsets, 1.0f, delaysL.data(), n,
@@ -166,8 +166,14 @@ void SignalPath::processRun(float* left, float* right, int n, signalpath::Levels
     const int head = delayLine.getWritePosition();
     // The dry signal's gains only while it is off or fading (the line has the input unscaled).
     const float* dryGains = dryLevel.isAt(1.0f) ? nullptr : dryLevel.run(n);
-    const RunGains gains{feedback,          mixRamp.next(n),           ducker.depths(n),
-                         width.factors(n), saturatorSwitch.shares(n), dryGains};
+    const RunGains gains{feedback,
+                         mixRamp.next(n),
+                         ducker.depths(n),
+                         width.factors(n),
+                         saturatorSwitch.shares(n),
+                         oversampled ? wetEchoL.data() : echoL.data(),
+                         oversampled ? wetEchoR.data() : echoR.data(),
+                         dryGains};
     saturator.beginRun(n);
 
     // Pieces no longer than the shortest read delay: a read then touches a sample of its own
@@ -179,18 +185,44 @@ void SignalPath::processRun(float* left, float* right, int n, signalpath::Levels
     for (int s = 0; s < n; s += piece)
     {
         const int m = std::min(piece, n - s);
-        read<Lanes>(0, head + s, readsL, delaysL.data() + s, echoL.data() + s, m);
-        read<Lanes>(1, head + s, readsR, delaysR.data() + s, echoR.data() + s, m);
+        if (plain)
+        {
+            read<Lanes>(0, head + s, readsL, delaysL.data() + s, echoL.data() + s, m);
+            read<Lanes>(1, head + s, readsR, delaysR.data() + s, echoR.data() + s, m);
+        }
         if (oversampled)
         {
-            read<Lanes>(0, head + s, earlyL, earlyDelaysL.data() + s, earlyEchoL.data() + s, m);
-            read<Lanes>(1, head + s, earlyR, earlyDelaysR.data() + s, earlyEchoR.data() + s, m);
-            saturator.processOversampled<Lanes>(feedback, earlyEchoL.data() + s, earlyEchoR.data() + s,
-                                                oversampledL.data() + s, oversampledR.data() + s, s, m);
+            float* const early[2] = {earlyEchoL.data() + earlyKept + s, earlyEchoR.data() + earlyKept + s};
+            read<Lanes>(0, head + s, earlyL, earlyDelaysL.data() + s, early[0], m);
+            read<Lanes>(1, head + s, earlyR, earlyDelaysR.data() + s, early[1], m);
+            saturator.processOversampled<Lanes>(feedback, early[0], early[1], oversampledL.data() + s,
+                                                oversampledR.data() + s, s, m);
+            // The wet echoes: the early reads late by the latency, from the plain reads while the
+            // two saturators share (their modulated read heads stand up to a sample apart).
+            float* const wet[2] = {wetEchoL.data() + s, wetEchoR.data() + s};
+            for (int c = 0; c < 2; ++c)
+            {
+                const float* late = early[c] - earlyKept;
+                if (!plain)
+                {
+                    std::copy(late, late + m, wet[c]);
+                    continue;
+                }
+                const float* normal = (c == 0 ? echoL : echoR).data() + s;
+                for (int i = 0; i < m; i += 4)
+                {
+                    const auto a = Lanes::load(normal + i);
+                    Lanes::store(wet[c] + i, a + (Lanes::load(late + i) - a) *
+                                                     Lanes::load(gains.oversampledShares + s + i));
+                }
+            }
         }
         processPiece<Lanes>(left, right, s, m, gains, levels);
     }
     delayLine.advance(n);
+    if (oversampled)
+        for (auto* early : {earlyEchoL.data(), earlyEchoR.data()})
+            std::copy(early + n, early + n + earlyKept, early);
 }
 
 namespace signalpath
@@ -261,11 +293,9 @@ Filters SignalPath::processPieceWith(Filters filters, float* left, float* right,
 
     using F4 = typename Lanes::F4;
     const int end = start + n;
-    for (int i = start; i < end; i += 4)
+    // The line inputs of a group: the saturated feedback plus the input, straight or crossed.
+    auto lineInputs = [&](int i, int count, F4* in)
     {
-        const int count = std::min(4, end - i);
-        const float* groupPeaks = inputPeaks.data() + i;
-
         F4 sL, sR, wL, wR;
         if (plain)
             saturator.group<Lanes>(i, Lanes::load(gains.feedback + i), Lanes::load(echoL.data() + i),
@@ -287,8 +317,23 @@ Filters SignalPath::processPieceWith(Filters filters, float* left, float* right,
         }
         routing.group<Lanes>(Lanes::load(dryL.data() + i), Lanes::load(dryR.data() + i), sL, sR, wL, wR,
                              count);
-        F4 in[4], out[4], envelopes[4];
         Lanes::pairs(wL, wR, in);
+    };
+
+    // Each group's line inputs are made before the filters take the group before them, so that
+    // the processor has the one to do while it waits on the other.
+    F4 in[4];
+    lineInputs(start, std::min(4, n), in);
+    for (int i = start; i < end; i += 4)
+    {
+        const int count = std::min(4, end - i);
+        const float* groupPeaks = inputPeaks.data() + i;
+        F4 following[4];
+        const bool more = i + 4 < end;
+        if (more)
+            lineInputs(i + 4, std::min(4, end - i - 4), following);
+
+        F4 out[4], envelopes[4];
         if (count == 4 && i != start)
         {
             out[0] = filters.next(in[0]);
@@ -313,6 +358,9 @@ Filters SignalPath::processPieceWith(Filters filters, float* left, float* right,
                 envelopes[j] = follow(groupPeaks + j);
             }
         }
+        if (more)
+            for (int j = 0; j < 4; ++j)
+                in[j] = following[j];
 
         // The filtered samples, `lag` samples back (the first of a piece's first group then
         // lands where the piece before already took its sample from).
@@ -324,7 +372,7 @@ Filters SignalPath::processPieceWith(Filters filters, float* left, float* right,
         Lanes::store(onsetEnvelopes.data() + i, onsetEnvelopesOfGroup);
 
         const auto wet = StereoWidth::apply<Lanes>(
-            Lanes::load(echoL.data() + i), Lanes::load(echoR.data() + i), Lanes::load(gains.widths + i));
+            Lanes::load(gains.wetEchoL + i), Lanes::load(gains.wetEchoR + i), Lanes::load(gains.widths + i));
         const auto mx = Lanes::load(gains.mix + i);
         auto wetL = mx * (right == nullptr ? wet.mid : wet.left), wetR = mx * wet.right;
         if (ducking)

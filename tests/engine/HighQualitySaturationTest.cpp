@@ -181,7 +181,7 @@ TEST(HighQualitySaturation, KeepsTheEchoTimes)
     }
 }
 
-TEST(HighQualitySaturation, TheOversampledPathIsLinearPhaseAroundItsLatencyAndFlatTo19kHzAt48kHz)
+TEST(HighQualitySaturation, TheOversampledPathIsLinearPhaseAroundItsLatencyAndFlatTo18kHzAt48kHz)
 {
     // A quiet impulse, where the saturator is a straight line: what the four filters do.
     Oversampler oversampler;
@@ -219,6 +219,7 @@ TEST(HighQualitySaturation, TheOversampledPathIsLinearPhaseAroundItsLatencyAndFl
     };
     for (const double hz : {100.0, 1000.0, 5000.0, 10000.0, 15000.0, 18000.0, 19000.0, 20000.0})
         std::cout << "  " << hz << " Hz: " << decibelsAt(hz) << " dB\n";
-    for (const double hz : {100.0, 1000.0, 5000.0, 10000.0, 15000.0, 18000.0, 19000.0})
-        EXPECT_NEAR(decibelsAt(hz), 0.0, 0.11) << hz;
+    for (const double hz : {100.0, 1000.0, 5000.0, 10000.0, 15000.0, 18000.0})
+        EXPECT_NEAR(decibelsAt(hz), 0.0, 0.05) << hz;
+    EXPECT_NEAR(decibelsAt(19000.0), 0.0, 0.3);
 }

@@ -71,8 +71,8 @@ TEST_F(LogoMenu, OpensUnderTheLogoWithItsItemsInOrder)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getParentComponent(), &e) << "a child of the editor, not a desktop window";
     EXPECT_EQ(&menu->getLookAndFeel(), &e.getLookAndFeel()) << "drawn in the panel look";
-    EXPECT_EQ(menuItems(*menu), juce::StringArray({"Settings...", "", "Undo", "Redo", "Reset all parameters", "",
-                                                   "High-quality saturation", "", "About VESK..."}))
+    EXPECT_EQ(menuItems(*menu), juce::StringArray({"Settings...", "", "Undo", "Redo", "Reset all parameters",
+                                                   "", "High-quality saturation", "", "About VESK..."}))
         << "nothing to undo or redo yet";
     EXPECT_GE(menu->getY(), 92) << "below the logo";
     juce::PopupMenu::dismissAllActiveMenus();
