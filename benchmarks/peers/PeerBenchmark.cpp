@@ -161,6 +161,9 @@ using Contenders = std::array<std::unique_ptr<StereoEffect>, contenderCount>;
 int main(int argc, char** argv)
 {
     const auto options = parse(argc, argv);
+    // Nothing here needs a display, but the framework (ours and the plug-in's) opens an X connection
+    // and, without DISPLAY, takes :0, where a private X server of something else may come and go.
+    setenv("DISPLAY", ":99999", 0);
     const juce::ScopedJuceInitialiser_GUI framework; // the parameter state needs its message machinery
 
     std::printf("VESK against Calf Vintage Delay: thread CPU time per stereo frame, the same noise in the\n"
