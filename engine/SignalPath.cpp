@@ -25,6 +25,7 @@ bool SignalPath::prepare(double newSampleRate, float feedback, float mix)
     sampleRate = newSampleRate;
     delayLine.prepare(sampleRate);
     loopFilters.prepare(sampleRate);
+    saturator.prepareOversampling();
     restart(feedback, mix);
     return true;
 }
@@ -52,7 +53,9 @@ void SignalPath::restart(float feedback, float mix) noexcept
     dryLevel.setGlideLength(samplesFor(dryFadeSeconds, sampleRate));
     // The oversampled saturator runs until its filters' memory holds only fresh samples.
     saturatorSwitch.prepare(sampleRate, 2 * Oversampler::latency + 1);
-    saturator.prepareOversampling();
+    saturator.resetOversampling();
+    earlyEchoL.fill(0.0f);
+    earlyEchoR.fill(0.0f);
 
     onsets.reset();
     ducker.reset();
