@@ -16,12 +16,13 @@ using namespace vesk::tools;
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
 
-// `everyBlock` runs before each block (untimed work kept small: it only stores live values).
+// `everyBlock` runs before each block (untimed work kept small: it only stores live values). The
+// block size is the benchmark's argument (512 unless given).
 template <typename BetweenBlocks>
 void runBlocks(benchmark::State& state, DelayProcessor& processor, BetweenBlocks everyBlock)
 {
+    const auto blockSize = static_cast<int>(state.range(0));
     processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
     processor.prepareToPlay(sampleRate, blockSize);
 
@@ -66,6 +67,15 @@ void AllStages(benchmark::State& state)
     runBlocks(state, processor);
 }
 
+void AllStagesHighQuality(benchmark::State& state)
+{
+    DelayProcessor processor;
+    for (const auto& [id, value] : veskCases()[2].settings)
+        setPlainValue(processor.parameters, id, value);
+    processor.setHighQualitySaturation(true);
+    runBlocks(state, processor);
+}
+
 // Automation on every parameter at once: a new value every 8 blocks, so that every glide is
 // always moving (the delay times, mod depth, drive, duck, width, the cutoffs, ping-pong, the dry
 // signal).
@@ -89,6 +99,7 @@ void Automated(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(Defaults)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AllStages)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Automated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Defaults)->Arg(512)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AllStages)->Arg(512)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AllStagesHighQuality)->Arg(512)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Automated)->Arg(512)->Unit(benchmark::kMicrosecond);

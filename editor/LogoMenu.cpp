@@ -13,7 +13,8 @@ enum MenuItem
     resetItem = 3,
     aboutItem = 4,
     undoItem = 5,
-    redoItem = 6
+    redoItem = 6,
+    highQualitySaturationItem = 7
 };
 } // namespace
 
@@ -28,6 +29,9 @@ void DelayEditor::showLogoMenu()
     menu.addItem(redoItem, history.canRedo() ? "Redo " + history.redoName() : juce::String("Redo"),
                  history.canRedo());
     menu.addItem(resetItem, "Reset all parameters");
+    menu.addSeparator();
+    menu.addItem(highQualitySaturationItem, "High-quality saturation", true,
+                 delayProcessor.isHighQualitySaturation());
     menu.addSeparator();
     menu.addItem(aboutItem, "About VESK...");
     menu.setLookAndFeel(&panelLook); // the framework would give a parented menu its default look
@@ -64,6 +68,9 @@ void DelayEditor::handleMenuResult(int itemId)
         break;
     case redoItem:
         redo();
+        break;
+    case highQualitySaturationItem:
+        delayProcessor.setHighQualitySaturation(!delayProcessor.isHighQualitySaturation());
         break;
     default:
         break; // dismissed

@@ -41,19 +41,39 @@ public:
 
     // Modulation may push a read closer than `minDelay`, but never nearer than 8 samples to
     // either end of the line. A delay that is not a number reads 8 samples behind.
+    static constexpr double nearestRead = 8.0;
+    double farthestRead() const noexcept { return static_cast<double>(length - 8); }
     double limitRead(double delaySamples) const noexcept
     {
-        return delaySamples >= 8.0 ? juce::jmin(delaySamples, static_cast<double>(length - 8)) : 8.0;
+        return delaySamples >= nearestRead ? juce::jmin(delaySamples, farthestRead()) : nearestRead;
     }
 
     // `n` reads for the heads `headPosition`, `headPosition` + 1, ..., each at its own delay
     // (already limited with limitRead), by linear interpolation. Reads are at least 8 samples
     // behind the head, so a run may read up to 8 samples ahead of its writes (a read that touches
     // a sample of its own run gives it the weight 0).
+    template <typename Lanes>
     void readEach(int channel, int headPosition, const double* delays, float* out, int n) const noexcept
     {
         const float* line = delayBuffer.getReadPointer(channel);
-        for (int i = 0; i < n; ++i)
+        // Four at a time: the positions in double precision, the samples picked one by one.
+        using L = Lanes;
+        static constexpr double steps[4] = {0.0, 1.0, 2.0, 3.0};
+        const auto zero = L::broadcast(0.0), whole = L::broadcast(static_cast<double>(length));
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            auto r =
+                (L::broadcast(static_cast<double>(headPosition + i)) + L::load(steps)) - L::load(delays + i);
+            r = select(greater(zero, r), r + whole, r);
+            int k[4];
+            L::truncate(r, k);
+            const auto frac = L::toFloat(r - L::fromInts(k));
+            const int next[4] = {k[0] + 1, k[1] + 1, k[2] + 1, k[3] + 1};
+            const auto a = L::gather(line, k);
+            L::store(out + i, a + (L::gather(line, next) - a) * frac);
+        }
+        for (; i < n; ++i)
         {
             double r = (headPosition + i) - delays[i];
             if (r < 0.0)
@@ -104,23 +124,22 @@ public:
         right = delayBuffer.getWritePointer(1);
     }
 
-    // Writes `n` (left, right) pairs from `ahead` samples past the head on, without wrapping
-    // (at most roomBeforeWrap() - ahead of them); the head does not move. `pairs` needs room for
-    // the last group of four.
-    template <typename Lanes> void writePairs(int ahead, const float* pairs, int n) noexcept
+    // Writes `n` samples of each channel from `ahead` samples past the head on, without wrapping
+    // (at most roomBeforeWrap() - ahead of them); the head does not move. The sources need room
+    // for the last group of four.
+    template <typename Lanes> void writeRun(int ahead, const float* fromL, const float* fromR, int n) noexcept
     {
         const int at = writePosition + ahead;
-        for (int i = 0; i + 4 <= n; i += 4)
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
         {
-            typename Lanes::F4 l, r;
-            Lanes::deinterleave(pairs + 2 * i, l, r);
-            Lanes::store(left + at + i, l);
-            Lanes::store(right + at + i, r);
+            Lanes::store(left + at + i, Lanes::load(fromL + i));
+            Lanes::store(right + at + i, Lanes::load(fromR + i));
         }
-        for (int i = n & ~3; i < n; ++i)
+        for (; i < n; ++i)
         {
-            left[at + i] = pairs[2 * i];
-            right[at + i] = pairs[2 * i + 1];
+            left[at + i] = fromL[i];
+            right[at + i] = fromR[i];
         }
         if (at == 0 && n > 0)
             copyFirstBehindLast();

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 
 namespace vesk::engine
 {
@@ -31,74 +28,6 @@ enum Index : size_t
     dry
 };
 static_assert(dry + 1 == ParameterIds::all.size(), "one index per parameter");
-
-struct Peak
-{
-    float level = 0.0f;
-    bool silenced = false; // some samples were not finite numbers
-};
-
-// The largest magnitude of `n` samples. A sample that is not a finite number becomes silence
-// first: it must reach neither the line and the filters nor the meters.
-Peak finitePeak(float* samples, int n) noexcept
-{
-    // On the bit patterns: for finite magnitudes the order of the patterns is the order of the
-    // values, and every infinity or NaN lies above the largest finite one. Integer arithmetic
-    // keeps the loop vectorised; with the sign bit cleared the patterns compare as signed
-    // integers, which SSE2 compares directly, and eight running maxima keep the loop from waiting
-    // on a single one.
-    constexpr std::int32_t magnitudeBits = 0x7fffffff, infinityBits = 0x7f800000;
-    constexpr int ways = 8;
-    std::int32_t most[ways] = {};
-    int i = 0;
-    for (; i + ways <= n; i += ways)
-        for (int k = 0; k < ways; ++k)
-        {
-            std::int32_t bits;
-            std::memcpy(&bits, samples + i + k, sizeof bits);
-            bits &= magnitudeBits;
-            most[k] = bits > most[k] ? bits : most[k];
-        }
-    for (; i < n; ++i)
-    {
-        std::int32_t bits;
-        std::memcpy(&bits, samples + i, sizeof bits);
-        bits &= magnitudeBits;
-        most[0] = bits > most[0] ? bits : most[0];
-    }
-    std::int32_t largest = 0;
-    for (const auto m : most)
-        largest = m > largest ? m : largest;
-
-    Peak peak;
-    if (largest >= infinityBits)
-    {
-        peak.silenced = true;
-        largest = 0;
-        for (int j = 0; j < n; ++j)
-        {
-            std::int32_t bits;
-            std::memcpy(&bits, samples + j, sizeof bits);
-            bits &= magnitudeBits;
-            if (bits >= infinityBits)
-            {
-                samples[j] = 0.0f;
-                bits = 0;
-            }
-            largest = bits > largest ? bits : largest;
-        }
-    }
-    std::memcpy(&peak.level, &largest, sizeof largest);
-    return peak;
-}
-
-Peak finitePeak(juce::AudioBuffer<float>& buffer, int channel, int n) noexcept
-{
-    // A cleared buffer is silence; asking for its write pointer would mark it as holding signal.
-    if (buffer.hasBeenCleared())
-        return {};
-    return finitePeak(buffer.getWritePointer(channel), n);
-}
 } // namespace
 
 DelayProcessor::DelayProcessor()
@@ -163,6 +92,7 @@ BlockSettings DelayProcessor::blockSettings(const LiveParameters::Values& v, dou
     s.duck = v[duck];
     s.width = v[width];
     s.dry = isOn(v[dry]);
+    s.highQualitySaturation = isHighQualitySaturation();
     return s;
 }
 
@@ -178,29 +108,21 @@ void DelayProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBu
     for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
         buffer.clear(ch, 0, numSamples);
 
-    const int rightChannel = juce::jmin(1, numChannels - 1);
-    const auto inLeft = finitePeak(buffer, 0, numSamples);
-    const auto inRight = rightChannel == 0 ? inLeft : finitePeak(buffer, rightChannel, numSamples);
-    PeakHold::raise(inputPeaks[0], inLeft.level);
-    PeakHold::raise(inputPeaks[1], inRight.level);
-
     const auto tempo = currentTempo();
     const auto settings = blockSettings(live.read(), tempo.bpm, numChannels);
-    displayBpm.store(static_cast<float>(tempo.bpm));
-    displayTempoSource.store(tempo.source);
-    displayDelayMs.store(static_cast<float>(settings.delayL / signalPath.getSampleRate() * 1000.0));
+    // Only the editor reads these, each on its own: no order with anything else is needed.
+    displayBpm.store(static_cast<float>(tempo.bpm), std::memory_order_relaxed);
+    displayTempoSource.store(tempo.source, std::memory_order_relaxed);
+    displayDelayMs.store(static_cast<float>(settings.delayL / signalPath.getSampleRate() * 1000.0),
+                         std::memory_order_relaxed);
 
-    signalPath.process(buffer, numChannels, settings);
-
-    // Finite input gives finite output unless the arithmetic failed (an input near the float
-    // limit, say): then the failed samples are silenced and the path starts again from silence.
-    const auto outLeft = finitePeak(buffer, 0, numSamples);
-    const auto outRight = rightChannel == 0 ? outLeft : finitePeak(buffer, rightChannel, numSamples);
-    if (outLeft.silenced || outRight.silenced)
-        signalPath.recover();
-    PeakHold::raise(outputPeaks[0], outLeft.level);
-    PeakHold::raise(outputPeaks[1], outRight.level);
-    blocksProcessed.fetch_add(1, std::memory_order_relaxed);
+    const auto peaks = signalPath.process(buffer, numChannels, settings);
+    PeakHold::raise(inputPeaks[0], peaks.input[0]);
+    PeakHold::raise(inputPeaks[1], peaks.input[1]);
+    PeakHold::raise(outputPeaks[0], peaks.output[0]);
+    PeakHold::raise(outputPeaks[1], peaks.output[1]);
+    // The audio thread is the only writer: no locked increment needed.
+    blocksProcessed.store(blocksProcessed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 void DelayProcessor::releaseResources()
@@ -378,6 +300,7 @@ void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
         add(id);
     SavedState::addSlots(state, slots);
     ownTempo.addTo(state);
+    SavedState::addOptions(state, {isHighQualitySaturation()});
 
     if (const auto xml = state.createXml())
         copyXmlToBinary(*xml, destData);
@@ -412,6 +335,7 @@ void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)
     // The framework has converted them; the state's own figures are the ones kept and saved.
     for (size_t i = 0; i < plain.size(); ++i)
         plainValues.hold(i, plain[i]);
+    setHighQualitySaturation(contents->options.highQualitySaturation);
 
     slots.restore(contents->preset, contents->active, contents->inactive);
 }

@@ -93,9 +93,22 @@ public:
     using EditorFactory = std::function<juce::AudioProcessorEditor*(DelayProcessor&)>;
     void setEditorFactory(EditorFactory factory) { editorFactory = std::move(factory); }
 
-    // The lane operations the signal path runs on (SSE2 by default where there is SSE2); the
-    // tests run the portable set beside it. Not while audio runs.
-    void setArithmetic(SignalPath::Arithmetic a) noexcept { signalPath.setArithmetic(a); }
+    // The lane set the signal path runs on (the widest available by default); the tests run the
+    // others beside it. Not while audio runs.
+    void setLaneSet(LaneSet set) noexcept { signalPath.setLaneSet(set); }
+    LaneSet getLaneSet() const noexcept { return signalPath.getLaneSet(); }
+
+    // The saturator oversampled, so that its harmonics do not fold back (off by default: the plain
+    // saturator is the design's sound). A choice of this instance, kept in its saved state; the
+    // audio thread takes it at the next block, and the change fades in without a click.
+    void setHighQualitySaturation(bool on) noexcept
+    {
+        highQualitySaturation.store(on, std::memory_order_relaxed);
+    }
+    bool isHighQualitySaturation() const noexcept
+    {
+        return highQualitySaturation.load(std::memory_order_relaxed);
+    }
 
     // Published for the editor by the audio thread, one 32-bit atomic each. The peaks hold the
     // largest block peak until the editor takes them (PeakHold).
@@ -145,6 +158,7 @@ private:
     LiveParameters live;
 
     EditorFactory editorFactory;
+    std::atomic<bool> highQualitySaturation{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DelayProcessor)
 };

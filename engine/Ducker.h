@@ -48,6 +48,14 @@ public:
         return duckEnvelope;
     }
 
+    // For the signal path, which follows the envelope of a run beside the onset detector's.
+    float getEnvelope() const noexcept { return duckEnvelope; }
+    void setEnvelope(float envelope) noexcept { duckEnvelope = envelope; }
+    float getRelease() const noexcept { return release; }
+
+    // No depth and none coming: every gain is exactly 1.
+    bool isIdle() const noexcept { return depth.isAt(0.0f); }
+
     // The depths of the next `n` samples (one value while it rests).
     const float* depths(int n) noexcept { return depth.run(n); }
 

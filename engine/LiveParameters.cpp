@@ -13,6 +13,8 @@ void LiveParameters::attach(juce::AudioProcessorValueTreeState& state)
     {
         sources[i] = state.getRawParameterValue(table[i].id);
         values[i] = table[i].defaultValue;
+        lowest[i] = table[i].start;
+        highest[i] = table[i].end;
     }
 }
 
@@ -26,9 +28,14 @@ float LiveParameters::sanitise(size_t index, float v, float previous) noexcept
 
 const LiveParameters::Values& LiveParameters::read() noexcept
 {
+    // sanitise() without looking the ranges up each time.
     for (size_t i = 0; i < sources.size(); ++i)
         if (sources[i] != nullptr)
-            values[i] = sanitise(i, sources[i]->load(std::memory_order_relaxed), values[i]);
+        {
+            const float v = sources[i]->load(std::memory_order_relaxed);
+            if (std::isfinite(v))
+                values[i] = juce::jlimit(lowest[i], highest[i], v);
+        }
     return values;
 }
 } // namespace vesk::engine

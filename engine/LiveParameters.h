@@ -30,5 +30,6 @@ public:
 private:
     std::array<std::atomic<float>*, ParameterIds::all.size()> sources{};
     Values values{};
+    Values lowest{}, highest{}; // the ranges, kept here for the audio thread
 };
 } // namespace vesk::engine

@@ -104,6 +104,9 @@ public:
 
     bool isGliding() const noexcept { return gliding; }
 
+    // The states a pass of the filters in lanes (Stereo, Cascade) ended with.
+    template <typename Pass> void store(const Pass& pass) noexcept { pass.store(*this); }
+
     // Both channels' filters side by side in the two low lanes, for the sample-by-sample part of
     // the signal path: the arithmetic of Biquad::process in each lane. Takes the coefficients and
     // states at construction; store() hands the states back.
@@ -178,6 +181,92 @@ public:
         };
 
         Section lowCut, highCut;
+    };
+
+    // Both channels' low cut and high cut in the four lanes (low cut left and right, high cut left
+    // and right), the high cuts one sample behind: one set of operations runs all four filters,
+    // each lane with the arithmetic of Biquad::process. For cutoffs at rest. Takes the
+    // coefficients and states at construction; store() hands the states back.
+    template <typename Lanes> class Cascade
+    {
+    public:
+        using F4 = typename Lanes::F4;
+
+        explicit Cascade(const LoopFilters& f) noexcept
+            : b0(quad(f, &Biquad::b0)), b1(quad(f, &Biquad::b1)), b2(quad(f, &Biquad::b2)),
+              a1(quad(f, &Biquad::a1)), a2(quad(f, &Biquad::a2)), s1(quad(f, &Biquad::s1)),
+              s2(quad(f, &Biquad::s2)), pending(Lanes::broadcast(0.0f))
+        {
+        }
+
+        // Outputs come one sample late.
+        static constexpr int lag = 1;
+
+        // The pair of the first sample in (into the low cuts only); nothing comes out yet.
+        F4 first(F4 x) noexcept
+        {
+            pending = partly(Lanes::lowHalves(x, x), lowLanes());
+            return x;
+        }
+
+        // The pair of the next sample in; the filtered pair of the sample before out.
+        F4 next(F4 x) noexcept
+        {
+            const F4 in = Lanes::lowHalves(x, pending);
+            const F4 y = (b0 * in) + s1;
+            s1 = (b1 * in) - (a1 * y) + s2;
+            s2 = (b2 * in) - (a2 * y);
+            pending = y;
+            return Lanes::highHalf(y);
+        }
+
+        // The filtered pair of the last sample (through the high cuts only).
+        F4 last() noexcept
+        {
+            return Lanes::highHalf(partly(Lanes::lowHalves(pending, pending), highLanes()));
+        }
+
+        void store(LoopFilters& f) const noexcept
+        {
+            float values[4];
+            Lanes::store(values, s1);
+            f.lowCutFilters[0].s1 = values[0];
+            f.lowCutFilters[1].s1 = values[1];
+            f.highCutFilters[0].s1 = values[2];
+            f.highCutFilters[1].s1 = values[3];
+            Lanes::store(values, s2);
+            f.lowCutFilters[0].s2 = values[0];
+            f.lowCutFilters[1].s2 = values[1];
+            f.highCutFilters[0].s2 = values[2];
+            f.highCutFilters[1].s2 = values[3];
+        }
+
+    private:
+        static F4 quad(const LoopFilters& f, float Biquad::*member) noexcept
+        {
+            const float values[4] = {f.lowCutFilters[0].*member, f.lowCutFilters[1].*member,
+                                     f.highCutFilters[0].*member, f.highCutFilters[1].*member};
+            return Lanes::load(values);
+        }
+
+        static F4 lanesWhere(float low, float high) noexcept
+        {
+            const float values[4] = {low, low, high, high};
+            return greater(Lanes::load(values), Lanes::broadcast(0.5f));
+        }
+        static F4 lowLanes() noexcept { return lanesWhere(1.0f, 0.0f); }
+        static F4 highLanes() noexcept { return lanesWhere(0.0f, 1.0f); }
+
+        // One step of the filters in the lanes of `which` only (the others keep their states).
+        F4 partly(F4 in, F4 which) noexcept
+        {
+            const F4 y = (b0 * in) + s1;
+            s1 = select(which, (b1 * in) - (a1 * y) + s2, s1);
+            s2 = select(which, (b2 * in) - (a2 * y), s2);
+            return y;
+        }
+
+        F4 b0, b1, b2, a1, a2, s1, s2, pending;
     };
 
 private:

@@ -40,30 +40,38 @@ public:
                 straight.right + (crossed.right - straight.right) * p};
     }
 
-    // The line inputs of a run, as (left, right) pairs. `pairs` needs room for the last group of
-    // four; a mono input passes the same channel twice.
+    // The line inputs of the first `count` (1 to 4) samples of a group, from the input samples
+    // and the saturated echoes of both lines; a mono input passes the same channel twice.
     template <typename Lanes>
-    void process(const float* xL, const float* xR, const float* sL, const float* sR, float* pairs,
-                 int n) noexcept
+    void group(typename Lanes::F4 xL, typename Lanes::F4 xR, typename Lanes::F4 sL, typename Lanes::F4 sR,
+               typename Lanes::F4& wL, typename Lanes::F4& wR, int count) noexcept
     {
         if (fade.isMoving())
         {
-            for (int i = 0; i < n; ++i)
+            float x[2][4], e[2][4], w[2][4] = {};
+            Lanes::store(x[0], xL);
+            Lanes::store(x[1], xR);
+            Lanes::store(e[0], sL);
+            Lanes::store(e[1], sR);
+            for (int i = 0; i < count; ++i)
             {
-                const auto w = lineInputs(xL[i], xR[i], sL[i], sR[i]);
-                pairs[2 * i] = w.left;
-                pairs[2 * i + 1] = w.right;
+                const auto inputs = lineInputs(x[0][i], x[1][i], e[0][i], e[1][i]);
+                w[0][i] = inputs.left;
+                w[1][i] = inputs.right;
             }
+            wL = Lanes::load(w[0]);
+            wR = Lanes::load(w[1]);
             return;
         }
-        for (int i = 0; i < n; i += 4)
+        if (pingPong)
         {
-            const auto l = Lanes::load(xL + i), r = Lanes::load(xR + i);
-            const auto echoL = Lanes::load(sL + i), echoR = Lanes::load(sR + i);
-            if (pingPong)
-                Lanes::interleave(Lanes::broadcast(0.5f) * (l + r) + echoR, echoL, pairs + 2 * i);
-            else
-                Lanes::interleave(l + echoL, r + echoR, pairs + 2 * i);
+            wL = Lanes::broadcast(0.5f) * (xL + xR) + sR;
+            wR = sL;
+        }
+        else
+        {
+            wL = xL + sL;
+            wR = xR + sR;
         }
     }
 

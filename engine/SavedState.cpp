@@ -11,7 +11,7 @@ namespace vesk::engine
 {
 namespace
 {
-const juce::Identifier paramTag{"PARAM"}, presetTag{"PRESET"}, slotTag{"SLOT"};
+const juce::Identifier paramTag{"PARAM"}, presetTag{"PRESET"}, slotTag{"SLOT"}, optionsTag{"OPTIONS"};
 
 // Each parameter that presets hold: what `values` says, otherwise `fallback`.
 ParameterValues soundFrom(const SavedState::Values& values, const ParameterValues& fallback)
@@ -90,6 +90,16 @@ std::optional<SavedState::Contents> SavedState::read(const void* data, int sizeI
         if (cameLater(table[i].id) && !names(*root, table[i].id))
             contents.values[i] = table[i].defaultValue;
     contents.tempo = OwnTempo::inState(*root);
+    for (auto* child : root->getChildIterator())
+    {
+        // The tag exactly: the framework's lookup by name ignores case.
+        if (child->getTagName() != optionsTag.toString())
+            continue;
+        const auto hq = settings::DecimalNumber::read(child->getStringAttribute("highQualitySaturation"));
+        if (hq)
+            contents.options.highQualitySaturation = *hq > 0.5;
+        break;
+    }
     if (const auto* element = root->getChildByName(presetTag))
         if (auto preset = readPreset(*element))
             contents.preset = std::move(*preset);
@@ -177,5 +187,15 @@ juce::ValueTree SavedState::presetTree(const Preset& preset)
         tree.setProperty("file", preset.file, nullptr);
     addParams(tree, preset.values);
     return tree;
+}
+
+void SavedState::addOptions(juce::ValueTree& state, const Options& options)
+{
+    const Options defaults;
+    if (options.highQualitySaturation == defaults.highQualitySaturation)
+        return;
+    juce::ValueTree element(optionsTag);
+    element.setProperty("highQualitySaturation", options.highQualitySaturation ? 1 : 0, nullptr);
+    state.appendChild(element, nullptr);
 }
 } // namespace vesk::engine

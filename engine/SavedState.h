@@ -7,6 +7,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace vesk::engine
@@ -22,6 +23,9 @@ namespace vesk::engine
 //   `PRESET`. Without it A is active and B holds the same as A.
 // - `TEMPO` (`bpm`, `source` "tap" or "set"): VESK's own tempo (OwnTempo). Without it none is
 //   chosen.
+// - `OPTIONS` (`highQualitySaturation` 0 or 1): the choices of the instance that are not
+//   parameters. Without it each has its default, so a state without one is exactly what VESK
+//   wrote before it had options.
 // An older VESK reads the `PARAM`s of the root and skips the rest.
 //
 // Reading is strict about the block and the XML (a block that fails any check is damaged and
@@ -40,9 +44,16 @@ struct SavedState
     // is older than the parameter).
     using Values = std::array<std::optional<float>, ParameterIds::all.size()>;
 
+    // The choices of the instance that are not parameters.
+    struct Options
+    {
+        bool highQualitySaturation = false; // attribute `highQualitySaturation`, 0 or 1
+    };
+
     struct Contents
     {
         Values values;
+        Options options;
         Preset preset = Preset::makeDefault();
         SoundSlots::Slot active = SoundSlots::a;
         // Nothing: the inactive slot holds what the active one holds once the values are in.
@@ -67,5 +78,8 @@ struct SavedState
 
     // The `PRESET` element of a preset, and the `PARAM` children it and a `SLOT` hold.
     static juce::ValueTree presetTree(const Preset& preset);
+
+    // Adds the `OPTIONS` element to `state`, when one choice is not its default.
+    static void addOptions(juce::ValueTree& state, const Options& options);
 };
 } // namespace vesk::engine

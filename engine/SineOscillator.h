@@ -44,7 +44,8 @@ public:
 
     float getPhase() const noexcept { return phase; }
 
-    // Advances `samples` samples without computing the sine. The next sine starts a new stretch.
+    // Advances `samples` samples without computing the sine. The next sine starts a new stretch
+    // (a skip after a skip goes on with the stretch's count of steps).
     void skip(int samples) noexcept
     {
         while (samples > 0)
@@ -60,7 +61,7 @@ public:
             left -= k;
             samples -= k;
         }
-        left = 0;
+        phasorStale = true;
     }
 
     // Advances one sample; the sine of the new phase.
@@ -76,8 +77,9 @@ public:
     {
         for (int i = 0; i < n;)
         {
-            if (left == 0 && !beginStretch(true))
+            if ((left == 0 || phasorStale) && !beginStretch(true))
             {
+                left = 0;
                 phase = following(phase);
                 sines[i++] = static_cast<float>(std::sin(static_cast<double>(phase)));
             }
@@ -95,7 +97,7 @@ public:
     }
 
 private:
-    // e^(ijs) for j = 1 .. 8, the sines and cosines side by side for loads of two.
+    // e^(ijs) for j = 1 .. 8, the sines and the cosines each in a row, for loads of four.
     static constexpr int group = 8;
     struct Turns
     {
@@ -146,6 +148,7 @@ private:
         step = s;
         left = static_cast<int>(std::min(k, static_cast<double>(maxStretch)));
         inGroup = 0;
+        phasorStale = !withPhasor;
         if (withPhasor)
         {
             auto& t = turnsByBinade[static_cast<size_t>(exponent - lowestExponent)];
@@ -187,11 +190,11 @@ private:
     template <typename Lanes> void wholeGroups(float* sines, int groups) noexcept
     {
         const Turns& t = *turns;
-        typename Lanes::D2 turnSines[group / 2], turnCosines[group / 2];
-        for (int k = 0; k < group / 2; ++k)
+        typename Lanes::D4 turnSines[group / 4], turnCosines[group / 4];
+        for (int k = 0; k < group / 4; ++k)
         {
-            turnSines[k] = Lanes::load(t.sine.data() + 2 * k);
-            turnCosines[k] = Lanes::load(t.cosine.data() + 2 * k);
+            turnSines[k] = Lanes::load(t.sine.data() + 4 * k);
+            turnCosines[k] = Lanes::load(t.cosine.data() + 4 * k);
         }
         const double lastSine = t.sine[group - 1], lastCosine = t.cosine[group - 1];
         const float groupSteps = static_cast<float>(group) * step;
@@ -200,10 +203,9 @@ private:
         for (int g = 0; g < groups; ++g)
         {
             const auto br = Lanes::broadcast(r), bi = Lanes::broadcast(i);
-            for (int k = 0; k < group / 2; k += 2)
-                Lanes::store(sines + group * g + 2 * k,
-                             Lanes::toFloat(br * turnSines[k] + bi * turnCosines[k],
-                                            br * turnSines[k + 1] + bi * turnCosines[k + 1]));
+            for (int k = 0; k < group / 4; ++k)
+                Lanes::store(sines + group * g + 4 * k,
+                             Lanes::toFloat(br * turnSines[k] + bi * turnCosines[k]));
             const double nextI = r * lastSine + i * lastCosine;
             r = r * lastCosine - i * lastSine;
             i = nextI;
@@ -220,6 +222,7 @@ private:
     float step = 0.0f;
     int left = 0;              // steps left in the stretch
     int inGroup = 0;           // steps taken of the current group
+    bool phasorStale = false;  // the stretch was counted without its phasor (by skip)
     double re = 1.0, im = 0.0; // e^(ip) at the start of the group
     const Turns* turns = nullptr;
     std::array<Turns, 8 - lowestExponent> turnsByBinade{};

@@ -2,14 +2,19 @@
 
 #include "engine/FastTanh.h"
 #include "engine/Glide.h"
+#include "engine/Oversampler.h"
 #include "engine/RunBuffer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vesk::engine
 {
-// Soft clipper of the feedback path: unity slope at zero, ceiling 1/g. More drive lowers the
-// ceiling instead of raising quiet echoes. A change of drive glides (see setGlideLength).
+// Soft clipper of the feedback path: tanh(g v) / g, unity slope at zero, ceiling 1/g. More drive
+// lowers the ceiling instead of raising quiet echoes. A change of drive glides (see
+// setGlideLength). Computed at the sample rate (as the design has it: harmonics above half the
+// rate fold back as inharmonic tones), or at four times it without folding
+// (processOversampled, Oversampler::latency samples late).
 class TapeSaturator
 {
 public:
@@ -31,51 +36,75 @@ public:
         gain = target;
     }
 
-    float process(float v) const noexcept { return FastTanh::of(gain * v) / gain; }
+    float process(float v) const noexcept { return FastTanh::scaled(v, gain); }
 
     float getGain() const noexcept { return gain; }
 
-    // The fed-back echoes of a run: s = tanh(g (fb y)) / g for both lines, with the drive gliding
-    // sample by sample while it moves. The outputs need room for the last group of four.
-    template <typename Lanes>
-    void process(const float* feedback, const float* echoL, const float* echoR, float* outL, float* outR,
-                 int n) noexcept
+    // Before the groups of a run of `n` samples: the gains of its samples while the drive glides.
+    void beginRun(int n) noexcept
     {
-        if (gainGlide.isMoving())
+        glidingRun = gainGlide.isMoving();
+        if (!glidingRun)
         {
-            for (int i = 0; i < n; ++i)
-            {
-                if (gainGlide.isMoving())
-                    gain = std::max(1.0f, static_cast<float>(gainGlide.next()));
-                gains[static_cast<size_t>(i)] = gain;
-            }
-            for (int i = 0; i < n; i += 4)
-            {
-                const auto fb = Lanes::load(feedback + i), g = Lanes::load(gains.data() + i);
-                Lanes::store(outL + i, FastTanh::of<Lanes>(g * (fb * Lanes::load(echoL + i))) / g);
-                Lanes::store(outR + i, FastTanh::of<Lanes>(g * (fb * Lanes::load(echoR + i))) / g);
-            }
+            limit = FastTanh::limitFor(gain);
+            limit8 = FastTanh::limitFor8(gain);
             return;
         }
-
-        if (gain == 1.0f) // drive 0, the default: tanh(1 v) / 1 is tanh(v), without the divisions
+        for (int i = 0; i < n; ++i)
         {
-            for (int i = 0; i < n; i += 4)
-            {
-                const auto fb = Lanes::load(feedback + i);
-                Lanes::store(outL + i, FastTanh::of<Lanes>(fb * Lanes::load(echoL + i)));
-                Lanes::store(outR + i, FastTanh::of<Lanes>(fb * Lanes::load(echoR + i)));
-            }
-            return;
+            if (gainGlide.isMoving())
+                gain = std::max(1.0f, static_cast<float>(gainGlide.next()));
+            gains[static_cast<size_t>(i)] = gain;
+            limits[static_cast<size_t>(i)] = FastTanh::limitFor(gain);
+            limits8[static_cast<size_t>(i)] = FastTanh::limitFor8(gain);
         }
+    }
 
-        const auto g = Lanes::broadcast(gain);
+    // The fed-back echoes of the four samples from `i` of the run on: tanh(g (fb y)) / g for both
+    // lines.
+    template <typename Lanes>
+    void group(int i, typename Lanes::F4 fb, typename Lanes::F4 yL, typename Lanes::F4 yR,
+               typename Lanes::F4& sL, typename Lanes::F4& sR) const noexcept
+    {
+        const auto g = glidingRun ? Lanes::toDouble(Lanes::load(gains.data() + i))
+                                  : Lanes::broadcast(static_cast<double>(gain));
+        const auto h = glidingRun ? Lanes::load(limits.data() + i) : Lanes::broadcast(limit);
+        sL = FastTanh::scaled<Lanes>(fb * yL, g, h);
+        sR = FastTanh::scaled<Lanes>(fb * yR, g, h);
+    }
+
+    // The fed-back echoes of the `n` samples from `start` of the run on, oversampled, for both
+    // lines: the saturator's output is Oversampler::latency samples behind its input. The
+    // outputs need room for the last group of eight.
+    template <typename Lanes>
+    void processOversampled(const float* feedback, const float* yL, const float* yR, float* sL, float* sR,
+                            int start, int n) noexcept
+    {
+        RunBuffer<float> vL, vR;
         for (int i = 0; i < n; i += 4)
         {
-            const auto fb = Lanes::load(feedback + i);
-            Lanes::store(outL + i, FastTanh::of<Lanes>(g * (fb * Lanes::load(echoL + i))) / g);
-            Lanes::store(outR + i, FastTanh::of<Lanes>(g * (fb * Lanes::load(echoR + i))) / g);
+            const auto fb = Lanes::load(feedback + start + i);
+            Lanes::store(vL.data() + i, fb * Lanes::load(yL + i));
+            Lanes::store(vR.data() + i, fb * Lanes::load(yR + i));
         }
+        const float* g = glidingRun ? gains.data() + start : nullptr;
+        const float* h = glidingRun ? limits8.data() + start : nullptr;
+        oversamplers[0].process<Lanes>(vL.data(), sL, n, gain, limit8, g, h);
+        oversamplers[1].process<Lanes>(vR.data(), sR, n, gain, limit8, g, h);
+    }
+
+    // The oversampled saturator ready, silent (allocates on first use).
+    void prepareOversampling()
+    {
+        for (auto& o : oversamplers)
+            o.prepare();
+    }
+
+    // Silence in the oversampled saturator.
+    void resetOversampling() noexcept
+    {
+        for (auto& o : oversamplers)
+            o.reset();
     }
 
 private:
@@ -83,5 +112,11 @@ private:
     float target = 1.0f;
     Glide gainGlide;
     RunBuffer<float> gains{};
+    RunBuffer<double> limits{};
+    RunBuffer<float> limits8{};
+    std::array<Oversampler, 2> oversamplers{};
+    bool glidingRun = false;
+    double limit = FastTanh::limit; // FastTanh::limitFor(gain) while it rests
+    float limit8 = static_cast<float>(FastTanh::limit);
 };
 } // namespace vesk::engine

@@ -109,7 +109,7 @@ void PanelLook::drawPopupMenuBackground(juce::Graphics& g, int width, int height
 }
 
 void PanelLook::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
-                                  bool isActive, bool isHighlighted, bool, bool hasSubMenu,
+                                  bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
                                   const juce::String& text, const juce::String&, const juce::Drawable*,
                                   const juce::Colour*)
 {
@@ -133,6 +133,18 @@ void PanelLook::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>&
         g.fillRoundedRectangle(
             juce::Rectangle<float>(r.getX() + 2.5f, r.getY() + 6.0f, 3.0f, r.getHeight() - 12.0f), 1.5f);
         colour = juce::Colours::white;
+    }
+
+    if (isTicked) // a check mark in the margin before the text
+    {
+        const float x = r.getX() + 8.0f, y = r.getCentreY();
+        juce::Path tick;
+        tick.startNewSubPath(x, y);
+        tick.lineTo(x + 3.5f, y + 3.5f);
+        tick.lineTo(x + 10.0f, y - 4.0f);
+        g.setColour(isActive ? (isHighlighted ? juce::Colours::white : accentColour) : dimColour);
+        g.strokePath(tick,
+                     juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
     g.setColour(colour);

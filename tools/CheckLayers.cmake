@@ -13,7 +13,7 @@ set(rules
     "^vesk_juce_(base|graphics)$|^vesk_framework_config$|^vesk_tool_headers$|^vesk_test_base$|^vesk_clap_host$|^vesk_vst3_direct$|^vesk-vst3-view-host$|^vesk_test_screen$:framework-core"
     "^vesk_juce_audio$:engine"
     "^vesk_settings$|^settings-tests$|^vesk_settings_reader_check$|^vesk-fuzz-settings$:settings"
-    "^vesk_engine$|^vesk_tool_common$|^vesk_test_engine$|^engine-tests$|^audio-thread-tests$|^render-tests$|^vesk-render$|^vesk-example$|^vesk-lv2-bundle$|^vesk-clap-host$|^vesk-bench-process$|^vesk-bench-peers$|^vesk_state_reader_check$|^vesk_audio_input_reader_check$|^fuzz-corpus-tests$|^vesk-fuzz-state$|^vesk-fuzz-audio-input$:engine"
+    "^vesk_engine$|^vesk_engine_avx2$|^vesk_tool_common$|^vesk_test_engine$|^engine-tests$|^audio-thread-tests$|^render-tests$|^vesk-render$|^vesk-example$|^vesk-lv2-bundle$|^vesk-clap-host$|^vesk-bench-process$|^vesk-bench-peers$|^vesk_state_reader_check$|^vesk_audio_input_reader_check$|^fuzz-corpus-tests$|^vesk-fuzz-state$|^vesk-fuzz-audio-input$:engine"
     "^vesk_gui$|^vesk_test_gui$|^look-tests$|^editor-tests$|^panel-tests$|^controls-tests$|^picture-tool-tests$|^vesk-snapshot$|^vesk-look-sheet$|^vesk-bench-paint$:gui"
     "^VESK(_.*)?$|^vesk_lv2_layer$|^vesk_clap_layer$:deliverables")
 

@@ -1,9 +1,14 @@
-// vesk-bench-peers: VESK against Calf Vintage Delay, side by side in one run. Both get the same
-// noise at 48 kHz in the same blocks, in turns, several times over; the figures are the medians of
-// the thread CPU time per stereo frame, and the ratios of those medians. A benchmark: pin it to
-// one core (taskset -c N) on a quiet machine; nothing here is a test.
+// vesk-bench-peers: VESK against Calf Vintage Delay, side by side in one run. All get the same
+// noise in the same blocks, in turns, several times over, at 48 kHz and at 192 kHz; the figures are
+// the medians of the thread CPU time per stereo frame, and the ratios of those medians. VESK runs
+// three ways: its processor called directly, its VST3 through the VST3 interfaces, and its VST3
+// through the framework's hosting classes, as DAWs built on the framework run it (that path
+// includes the host's own work per block). A benchmark: pin it to one core (taskset -c N) on a
+// quiet machine; nothing here is a test.
 #include "../VeskCases.h"
 #include "CalfVintageDelay.h"
+#include "HostedVst3Effect.h"
+#include "ParameterSettings.h"
 #include "ThreadCpuTime.h"
 #include "VeskProcessor.h"
 #include "Vst3Effect.h"
@@ -25,8 +30,15 @@ using namespace vesk::tools;
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr std::array<int, 3> blockSizes{32, 128, 512};
+// Where the contenders are measured: sample rate and block size.
+struct Situation
+{
+    double rate;
+    int block;
+};
+constexpr std::array<Situation, 5> situations{
+    {{48000.0, 32}, {48000.0, 128}, {48000.0, 512}, {192000.0, 32}, {192000.0, 512}}};
+constexpr std::array<double, 2> rates{48000.0, 192000.0};
 constexpr int largestBlock = 512;
 
 struct Options
@@ -34,13 +46,14 @@ struct Options
     int rounds = 7;
     double seconds = 1.0;
     std::string vst3 = VESK_BENCH_VST3_BUNDLE;
+    std::string host = VESK_BENCH_JUCE_HOST;
 };
 
 [[noreturn]] void usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s [--rounds N] [--seconds S] [--vst3 BUNDLE | --no-vst3]\n"
-                 "  --rounds   turns each contender takes per case and block size (default 7)\n"
+                 "  --rounds   turns each contender takes per case, rate and block size (default 7)\n"
                  "  --seconds  audio per turn (default 1.0)\n"
                  "  --vst3     the VESK.vst3 bundle to load (default: this build's)\n",
                  program);
@@ -120,33 +133,41 @@ double median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-// VESK's settings as the VST3 sees them: parameter titles and normalised values.
-Vst3Effect::Parameters vst3Parameters(const VeskCase& setting)
+// The saved state of a case, as a host stores it in a project.
+std::vector<char> stateOf(const VeskCase& setting)
 {
     vesk::engine::DelayProcessor reference;
-    Vst3Effect::Parameters parameters;
     for (const auto& [id, value] : setting.settings)
-    {
-        auto* parameter = reference.parameters.getParameter(id);
-        parameters.emplace_back(parameter->getName(128).toStdString(),
-                                static_cast<double>(parameter->convertTo0to1(value)));
-    }
-    return parameters;
+        setPlainValue(reference.parameters, id, value);
+    reference.setHighQualitySaturation(setting.highQualitySaturation);
+    juce::MemoryBlock block;
+    reference.getStateInformation(block);
+    const auto* bytes = static_cast<const char*>(block.getData());
+    return {bytes, bytes + block.getSize()};
 }
 
-struct Contenders
+enum Contender
 {
-    std::unique_ptr<StereoEffect> calf, processor, vst3;
+    calf,
+    processor,
+    vst3,
+    hosted,
+    contenderCount
 };
+
+using Contenders = std::array<std::unique_ptr<StereoEffect>, contenderCount>;
 } // namespace
 
 int main(int argc, char** argv)
 {
     const auto options = parse(argc, argv);
+    // Nothing here needs a display, but the framework (ours and the plug-in's) opens an X connection
+    // and, without DISPLAY, takes :0, where a private X server of something else may come and go.
+    setenv("DISPLAY", ":99999", 0);
     const juce::ScopedJuceInitialiser_GUI framework; // the parameter state needs its message machinery
 
-    std::printf("VESK against Calf Vintage Delay: thread CPU time per stereo frame at 48 kHz, the same\n"
-                "noise in the same blocks, median of %d turns of %.2f s each, taken in alternation.\n\n",
+    std::printf("VESK against Calf Vintage Delay: thread CPU time per stereo frame, the same noise in the\n"
+                "same blocks, median of %d turns of %.2f s of audio each, taken in alternation.\n\n",
                 options.rounds, options.seconds);
 
     std::optional<Lv2World> world;
@@ -179,68 +200,110 @@ int main(int argc, char** argv)
         }
     }
 
+    // contenders[rate][case]
     const auto& cases = veskCases();
-    std::vector<Contenders> contenders(cases.size());
-    for (size_t c = 0; c < cases.size(); ++c)
-    {
-        if (calfMissing.empty())
-            contenders[c].calf = std::make_unique<CalfVintageDelay>(*world, sampleRate, largestBlock);
-        contenders[c].processor = std::make_unique<VeskProcessor>(cases[c], sampleRate, largestBlock);
-        if (module != nullptr)
-            contenders[c].vst3 = std::make_unique<Vst3Effect>(*module, sampleRate, largestBlock,
-                                                              vst3Parameters(cases[c]), benchmarkTempo);
-    }
+    std::map<double, std::vector<Contenders>> contenders;
+    for (const double rate : rates)
+        for (const auto& setting : cases)
+        {
+            Contenders set;
+            const auto state = stateOf(setting);
+            if (calfMissing.empty())
+                set[calf] = std::make_unique<CalfVintageDelay>(*world, rate, largestBlock);
+            set[processor] = std::make_unique<VeskProcessor>(state, rate, largestBlock);
+            if (module != nullptr)
+            {
+                set[vst3] = std::make_unique<Vst3Effect>(*module, rate, largestBlock, state, benchmarkTempo);
+                try
+                {
+                    set[hosted] = std::make_unique<HostedVst3Effect>(options.host, options.vst3, rate,
+                                                                     largestBlock, state, benchmarkTempo);
+                }
+                catch (const Vst3Error& e)
+                {
+                    std::printf("The hosted VST3 is left out: %s\n\n", e.what());
+                }
+            }
+            contenders[rate].push_back(std::move(set));
+        }
 
-    const int frames = static_cast<int>(options.seconds * sampleRate) / largestBlock * largestBlock;
-    const Noise noise(static_cast<int>(2 * sampleRate));
+    const Noise noise(static_cast<int>(2 * 192000.0));
 
     // Each contender runs 2 s first: lines filled, settings arrived, caches and branch predictors
     // warm.
-    for (auto& set : contenders)
-        for (auto* effect : {set.calf.get(), set.processor.get(), set.vst3.get()})
-            if (effect != nullptr)
-                measure(*effect, noise, largestBlock, static_cast<int>(2 * sampleRate));
+    for (auto& [rate, sets] : contenders)
+        for (auto& set : sets)
+            for (auto& effect : set)
+                if (effect != nullptr)
+                    measure(*effect, noise, largestBlock, static_cast<int>(2 * rate));
 
-    // times[case][block][contender] over the rounds; each round changes who goes first.
-    std::map<std::tuple<size_t, int, int>, std::vector<double>> times;
+    // times[situation][case][contender] over the rounds; each round changes who goes first.
+    std::map<std::tuple<size_t, size_t, int>, std::vector<double>> times;
     for (int round = 0; round < options.rounds; ++round)
-        for (size_t c = 0; c < cases.size(); ++c)
-            for (const int block : blockSizes)
-            {
-                StereoEffect* order[3] = {contenders[c].calf.get(), contenders[c].processor.get(),
-                                          contenders[c].vst3.get()};
-                for (int k = 0; k < 3; ++k)
+        for (size_t where = 0; where < situations.size(); ++where)
+        {
+            const auto [rate, block] = situations[where];
+            const int frames = static_cast<int>(options.seconds * rate) / largestBlock * largestBlock;
+            for (size_t c = 0; c < cases.size(); ++c)
+                for (int k = 0; k < contenderCount; ++k)
                 {
-                    const int who = (k + round) % 3;
-                    if (order[who] != nullptr)
-                        times[{c, block, who}].push_back(measure(*order[who], noise, block, frames));
+                    const int who = (k + round) % contenderCount;
+                    if (auto& effect = contenders[rate][c][static_cast<size_t>(who)])
+                        times[{where, c, who}].push_back(measure(*effect, noise, block, frames));
                 }
+        }
+
+    // Every VESK contender has had the same input in the same blocks, so one more block gives the
+    // same samples from each, unless one of them runs other settings than its case.
+    for (auto& [rate, sets] : contenders)
+        for (size_t c = 0; c < sets.size(); ++c)
+        {
+            std::array<std::vector<float>, 2> expected, got;
+            for (int who : {processor, vst3, hosted})
+            {
+                auto& effect = sets[c][static_cast<size_t>(who)];
+                if (effect == nullptr)
+                    continue;
+                auto& out = who == processor ? expected : got;
+                for (auto& channel : out)
+                    channel.assign(largestBlock, 0.0f);
+                float* outputs[2] = {out[0].data(), out[1].data()};
+                effect->process(noise.at(0).data(), outputs, largestBlock);
+                if (who != processor && out != expected)
+                    std::printf(
+                        "Warning: %s gives other samples than VESK's processor at %.0f kHz in case \"%s\"\n",
+                        effect->name().c_str(), rate / 1000.0, cases[c].name.c_str());
             }
+        }
 
     std::printf("Calf Vintage Delay (LV2): %s\n", CalfVintageDelay::describeSettings().c_str());
     for (const auto& setting : cases)
         std::printf("VESK %s: %s\n", setting.name.c_str(), setting.description.c_str());
-    std::printf("\n%-11s %5s  %10s  %10s %7s  %10s %7s\n", "case", "block", "Calf", "VESK proc", "ratio",
-                "VESK VST3", "ratio");
-    std::printf("%-11s %5s  %10s  %10s %7s  %10s %7s\n", "", "", "ns/frame", "ns/frame", "", "ns/frame", "");
-    for (size_t c = 0; c < cases.size(); ++c)
-        for (const int block : blockSizes)
+    std::printf("\n%-6s %-16s %5s  %8s  %9s %5s  %9s %5s  %11s %5s\n", "rate", "case", "block", "Calf",
+                "VESK proc", "ratio", "VESK VST3", "ratio", "VESK hosted", "ratio");
+    std::printf("%-6s %-16s %5s  %8s  %9s %5s  %9s %5s  %11s %5s\n", "kHz", "", "", "ns/frame", "ns/frame",
+                "", "ns/frame", "", "ns/frame", "");
+    for (size_t where = 0; where < situations.size(); ++where)
+        for (size_t c = 0; c < cases.size(); ++c)
         {
             auto cell = [&](int who) -> std::optional<double>
             {
-                const auto found = times.find({c, block, who});
+                const auto found = times.find({where, c, who});
                 if (found == times.end())
                     return std::nullopt;
                 return median(found->second);
             };
-            const auto calf = cell(0), processor = cell(1), vst3 = cell(2);
+            const auto peer = cell(calf);
             auto number = [](std::optional<double> v)
             { return v ? juce::String(*v, 1).toStdString() : std::string("-"); };
             auto ratio = [&](std::optional<double> v)
-            { return v && calf ? juce::String(*v / *calf, 2).toStdString() : std::string("-"); };
-            std::printf("%-11s %5d  %10s  %10s %7s  %10s %7s\n", cases[c].name.c_str(), block,
-                        number(calf).c_str(), number(processor).c_str(), ratio(processor).c_str(),
-                        number(vst3).c_str(), ratio(vst3).c_str());
+            { return v && peer ? juce::String(*v / *peer, 2).toStdString() : std::string("-"); };
+            const auto proc = cell(processor), plug = cell(vst3), host = cell(hosted);
+            std::printf("%-6s %-16s %5d  %8s  %9s %5s  %9s %5s  %11s %5s\n",
+                        juce::String(situations[where].rate / 1000.0, 0).toRawUTF8(), cases[c].name.c_str(),
+                        situations[where].block, number(peer).c_str(), number(proc).c_str(),
+                        ratio(proc).c_str(), number(plug).c_str(), ratio(plug).c_str(), number(host).c_str(),
+                        ratio(host).c_str());
         }
     return 0;
 }

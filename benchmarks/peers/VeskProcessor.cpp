@@ -1,15 +1,12 @@
 #include "VeskProcessor.h"
 
-#include "ParameterSettings.h"
-
 #include <cstring>
 
 namespace vesk::tools
 {
-VeskProcessor::VeskProcessor(const VeskCase& setting, double sampleRate, int maxBlockSize)
+VeskProcessor::VeskProcessor(const std::vector<char>& state, double sampleRate, int maxBlockSize)
 {
-    for (const auto& [id, value] : setting.settings)
-        setPlainValue(processor.parameters, id, value);
+    processor.setStateInformation(state.data(), static_cast<int>(state.size()));
     processor.setPlayHead(&playHead);
     processor.setRateAndBufferSizeDetails(sampleRate, maxBlockSize);
     processor.prepareToPlay(sampleRate, maxBlockSize);

@@ -5,6 +5,8 @@
 #include "StereoEffect.h"
 #include "engine/DelayProcessor.h"
 
+#include <vector>
+
 namespace vesk::tools
 {
 // VESK's processor called directly, without a plug-in format between: what the engine itself
@@ -12,7 +14,8 @@ namespace vesk::tools
 class VeskProcessor : public StereoEffect
 {
 public:
-    VeskProcessor(const VeskCase& setting, double sampleRate, int maxBlockSize);
+    // With the saved state `state`, as the plug-ins get it.
+    VeskProcessor(const std::vector<char>& state, double sampleRate, int maxBlockSize);
 
     std::string name() const override { return "VESK processor"; }
     void process(const float* const* inputs, float* const* outputs, int frames) override;

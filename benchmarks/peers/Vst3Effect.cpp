@@ -5,12 +5,12 @@ namespace vesk::tools
 using namespace Steinberg;
 
 Vst3Effect::Vst3Effect(const Vst3Module& module, double sampleRate, int maxBlockSize,
-                       const Parameters& parameters, double tempo)
+                       const std::vector<char>& state, double tempo)
 {
     instance = std::make_unique<Vst3Instance>(module, host);
     try
     {
-        setParameters(parameters);
+        setState(state);
         start(sampleRate, maxBlockSize, tempo);
     }
     catch (...)
@@ -25,27 +25,14 @@ Vst3Effect::~Vst3Effect()
     stop();
 }
 
-void Vst3Effect::setParameters(const Parameters& parameters)
+void Vst3Effect::setState(const std::vector<char>& state)
 {
-    auto& controller = instance->controller();
-    inputChanges.clear();
-    for (const auto& [title, value] : parameters)
-    {
-        bool found = false;
-        for (int32 i = 0; i < controller.getParameterCount() && !found; ++i)
-        {
-            Vst::ParameterInfo info{};
-            if (controller.getParameterInfo(i, info) != kResultOk || asciiOf(info.title) != title)
-                continue;
-            int32 index = 0, point = 0;
-            if (auto* queue = inputChanges.addParameterData(info.id, index))
-                queue->addPoint(0, value, point);
-            controller.setParamNormalized(info.id, value);
-            found = true;
-        }
-        if (!found)
-            throw Vst3Error("the plug-in has no parameter \"" + title + "\"");
-    }
+    // As a host opens a project: the component reads the state, then the controller.
+    Vst3MemoryStream stream(state);
+    if (instance->component().setState(&stream) != kResultOk)
+        throw Vst3Error("the plug-in does not take its saved state");
+    stream.seek(0, IBStream::kIBSeekSet, nullptr);
+    instance->controller().setComponentState(&stream);
 }
 
 void Vst3Effect::start(double sampleRate, int maxBlockSize, double tempo)
@@ -94,9 +81,7 @@ void Vst3Effect::process(const float* const* inputs, float* const* outputs, int 
         inputPointers[ch] = const_cast<float*>(inputs[ch]);
         outputPointers[ch] = outputs[ch];
     }
-    if (!firstBlock)
-        inputChanges.clear();
-    firstBlock = false;
+    inputChanges.clear();
     outputChanges.clear();
     data.numSamples = frames;
     instance->processor().process(data);

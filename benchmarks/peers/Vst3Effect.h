@@ -9,22 +9,20 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vesk::tools
 {
 // A stereo VST3 effect loaded from its bundle and called through the VST3 interfaces themselves,
-// the way a DAW's audio engine calls it: component and controller connected, the buses set to
-// stereo, and every block with a transport and (empty, after the first) parameter changes.
+// the way a DAW's audio engine calls it: component and controller connected, a saved state
+// loaded into both, the buses set to stereo, and every block with a transport and (empty)
+// parameter changes.
 class Vst3Effect : public StereoEffect
 {
 public:
-    // Parameters by title, as normalised values; they reach the plug-in with the first block.
-    using Parameters = std::vector<std::pair<std::string, double>>;
-
-    // Throws Vst3Error when the module has no stereo audio effect that starts.
-    Vst3Effect(const Vst3Module& module, double sampleRate, int maxBlockSize, const Parameters& parameters,
+    // With the plug-in's saved state `state`. Throws Vst3Error when the module has no stereo audio
+    // effect that starts.
+    Vst3Effect(const Vst3Module& module, double sampleRate, int maxBlockSize, const std::vector<char>& state,
                double tempo);
     ~Vst3Effect() override;
     Vst3Effect(const Vst3Effect&) = delete;
@@ -34,7 +32,7 @@ public:
     void process(const float* const* inputs, float* const* outputs, int frames) override;
 
 private:
-    void setParameters(const Parameters& parameters);
+    void setState(const std::vector<char>& state);
     void start(double sampleRate, int maxBlockSize, double tempo);
     void stop();
 
@@ -48,6 +46,5 @@ private:
     Steinberg::Vst::ProcessData data;
     float* inputPointers[2]{};
     float* outputPointers[2]{};
-    bool firstBlock = true;
 };
 } // namespace vesk::tools

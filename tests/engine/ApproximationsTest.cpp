@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <limits>
 #include <vector>
 
@@ -88,9 +90,83 @@ TEST(FastTanh, FourAtATimeGivesTheBitsOfOneAtATime)
     {
         SCOPED_TRACE(x);
         EXPECT_EQ(ordered(tanhInLanes<lanes::portable::Set>(x)), ordered(FastTanh::of(x)));
-        EXPECT_EQ(ordered(tanhInLanes<lanes::Fastest>(x)), ordered(FastTanh::of(x)));
+        EXPECT_EQ(ordered(tanhInLanes<lanes::Baseline>(x)), ordered(FastTanh::of(x)));
     }
-    EXPECT_TRUE(std::isnan(tanhInLanes<lanes::Fastest>(std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_TRUE(std::isnan(tanhInLanes<lanes::Baseline>(std::numeric_limits<float>::quiet_NaN())));
+}
+
+TEST(FastTanh, OfAGainStaysWithinOneUlpOfTanhOfTheProductOverTheGainWithoutDividing)
+{
+    // tanh(g x) / g for the drive's gains, against the value from the double functions: within
+    // 1 ulp, odd, never above 1 / g; at g = 1 tanh itself; four at a time the same bits.
+    for (const float g : {1.0f, 1.05f, 2.0f, 3.7f, 6.0f})
+    {
+        SCOPED_TRACE(g);
+        int64_t worstUlps = 0;
+        for (uint32_t bits = 0x30000000u; bits < 0x42000000u; bits += 997) // 5e-10 .. 32
+        {
+            const float x = fromBits(bits);
+            const float y = FastTanh::scaled(x, g);
+            const double exact = std::tanh(static_cast<double>(g) * x) / g;
+            worstUlps = std::max(worstUlps, ulpsApart(y, static_cast<float>(exact)));
+            ASSERT_EQ(FastTanh::scaled(-x, g), -y) << x;
+            ASSERT_LE(y, 1.0f / g) << x;
+            if (g == 1.0f)
+            {
+                ASSERT_EQ(ordered(y), ordered(FastTanh::of(x))) << x;
+            }
+        }
+        EXPECT_LE(worstUlps, 1);
+
+        for (const float x : {1e-4f, 0.1f, 0.7f, 1.5f / g, 9.0f / g, 30.0f, -2.0f})
+        {
+            float in[4] = {x, -x, 0.5f * x, x}, out[4];
+            auto lanesOf = [&](auto set)
+            {
+                using L = decltype(set);
+                L::store(out, FastTanh::scaled<L>(L::load(in), L::broadcast(static_cast<double>(g)),
+                                                  L::broadcast(FastTanh::limitFor(g))));
+                return out[3];
+            };
+            EXPECT_EQ(ordered(lanesOf(lanes::portable::Set{})), ordered(FastTanh::scaled(x, g))) << x;
+            EXPECT_EQ(ordered(lanesOf(lanes::Baseline{})), ordered(FastTanh::scaled(x, g))) << x;
+        }
+    }
+}
+
+TEST(FastTanh, EightAtATimeInSinglePrecisionStaysWithinSixUlpsOfTanhOfTheProductOverTheGain)
+{
+    // The oversampled saturator's function: odd, within 6 ulps over the range it meets, and so
+    // never above 1 / g by more than those (beyond the limit the value is held).
+    for (const float g : {1.0f, 2.0f, 3.7f, 6.0f})
+    {
+        SCOPED_TRACE(g);
+        int64_t worstUlps = 0;
+        const auto gain = lanes::Baseline::broadcast8(g),
+                   limit = lanes::Baseline::broadcast8(FastTanh::limitFor8(g));
+        for (uint32_t bits = 0x30000000u; bits < 0x42000000u; bits += 8 * 1009)
+        {
+            float in[8], out[8];
+            for (int k = 0; k < 8; ++k)
+                in[k] = (k % 2 == 0 ? 1.0f : -1.0f) * fromBits(bits + static_cast<uint32_t>(k));
+            lanes::Baseline::store8(
+                out, FastTanh::scaled8<lanes::Baseline>(lanes::Baseline::load8(in), gain, limit));
+            float portableOut[8];
+            lanes::portable::Set::store8(
+                portableOut, FastTanh::scaled8<lanes::portable::Set>(
+                                 lanes::portable::Set::load8(in), lanes::portable::Set::broadcast8(g),
+                                 lanes::portable::Set::broadcast8(FastTanh::limitFor8(g))));
+            for (int k = 0; k < 8; ++k)
+            {
+                const double exact = std::tanh(static_cast<double>(g) * in[k]) / g;
+                worstUlps = std::max(worstUlps, ulpsApart(out[k], static_cast<float>(exact)));
+                ASSERT_EQ(ordered(out[k]), ordered(portableOut[k])) << in[k];
+                ASSERT_LE(std::abs(out[k]), 1.0f / g * (1.0f + 6.0f * FLT_EPSILON)) << in[k];
+            }
+        }
+        std::cout << "  gain " << g << ": within " << worstUlps << " ulps\n";
+        EXPECT_LE(worstUlps, 6);
+    }
 }
 
 namespace
@@ -136,7 +212,7 @@ TEST(SineOscillator, FollowsTheLiteralPhaseAndItsSineToOneUlpForMinutes)
         const int length = std::min(1500000, static_cast<int>(120.0f * 6.2831855f / increment / 0.6f));
         std::vector<float> sines(static_cast<size_t>(length));
         for (int start = 0; start < length; start += 64)
-            oscillator.run<lanes::Fastest>(sines.data() + start, std::min(64, length - start));
+            oscillator.run<lanes::Baseline>(sines.data() + start, std::min(64, length - start));
         int offByOne = 0;
         for (int i = 0; i < length; ++i)
         {
@@ -159,7 +235,7 @@ TEST(SineOscillator, GivesTheSameSinesHoweverTheyAreAskedFor)
     whole.setIncrement(increment);
     std::vector<float> expected(static_cast<size_t>(length));
     for (int start = 0; start < length; start += 64)
-        whole.run<lanes::Fastest>(expected.data() + start, std::min(64, length - start));
+        whole.run<lanes::Baseline>(expected.data() + start, std::min(64, length - start));
 
     SineOscillator pieces;
     pieces.setIncrement(increment);
@@ -184,7 +260,7 @@ TEST(SineOscillator, GivesTheSameSinesHoweverTheyAreAskedFor)
         else if (n == 1)
             got[static_cast<size_t>(start)] = pieces.advance();
         else
-            pieces.run<lanes::Fastest>(got.data() + start, n);
+            pieces.run<lanes::Baseline>(got.data() + start, n);
         start += n;
     }
     for (int i = 0; i < length; ++i)

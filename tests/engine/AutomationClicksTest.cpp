@@ -17,7 +17,7 @@ namespace
 struct Change
 {
     const char* what;
-    const char* id;
+    const char* id; // null: the high-quality saturation, on above 0.5
     float from, to;
     int dragBlocks; // 0: one jump; otherwise moved a step every block over this many blocks
     std::vector<std::pair<const char*, float>> settings{};
@@ -55,6 +55,14 @@ private:
     juce::dsp::IIR::Filter<float> sections[4];
 };
 
+void apply(ProcessorHarness& h, const Change& row, float value)
+{
+    if (row.id == nullptr)
+        h.processor.setHighQualitySaturation(value > 0.5f);
+    else
+        h.set(row.id, value);
+}
+
 // Renders the tone (faded in over 50 ms, so that its start is no click of its own) at -12 dBFS
 // with mix 100 and feedback 50 in 512-sample blocks, `row`'s parameter at `startValue`. With
 // `move`, the row's change starts at block `changeBlock`. Measures over the 1.5 s from there on.
@@ -68,7 +76,7 @@ Measured render(double rate, const Tone& tone, const Change& row, float startVal
     ProcessorHarness h;
     h.set(ParameterIds::mix, 100);
     h.set(ParameterIds::feedback, 50);
-    h.set(row.id, startValue);
+    apply(h, row, startValue);
     for (const auto& [id, v] : row.settings)
         h.set(id, v);
     h.prepare(rate, block);
@@ -92,7 +100,7 @@ Measured render(double rate, const Tone& tone, const Change& row, float startVal
         {
             const int steps = juce::jmax(1, row.dragBlocks);
             const float progress = juce::jmin(1.0f, static_cast<float>(index - changeBlock + 1) / steps);
-            h.set(row.id, row.from + (row.to - row.from) * progress);
+            apply(h, row, row.from + (row.to - row.from) * progress);
         }
         const int n = juce::jmin(block, length - start);
         juce::AudioBuffer<float> view(out.getArrayOfWritePointers(), 2, start, n);
@@ -170,6 +178,8 @@ TEST(AutomationClicks, JumpsAndDragsLeaveNothingAbove10kHz)
         {"MIX 100 to 40", ParameterIds::mix, 100, 40, 0},
         {"DRY off", ParameterIds::dry, 1, 0, 0},
         {"DRY on", ParameterIds::dry, 0, 1, 0},
+        {"HIGH-QUALITY SATURATION on", nullptr, 0, 1, 0, {{ParameterIds::drive, 100}}},
+        {"HIGH-QUALITY SATURATION off", nullptr, 1, 0, 0, {{ParameterIds::drive, 100}}},
     };
     expectNoClicks(48000.0, changes, lowAndHigh, {48, 69, 101});
 }

@@ -40,36 +40,43 @@ juce::AudioBuffer<float> noise(int length, int seed)
 
 TEST(HostReset, StartsFromSilenceAsANewPreparedInstanceWithTheSameValues)
 {
-    ProcessorHarness played(2);
-    for (const auto& [id, value] : settings)
-        played.set(id, value);
-    played.prepare(rate, blockSize);
-    played.run(noise(blockSize * 40, 5));
-    // Glides under way when the reset comes.
-    for (const auto& [id, value] : moved)
-        played.set(id, value);
-    auto block = noise(blockSize, 6);
-    played.processBlock(block);
+    // The saturator's oversampled way keeps its own memory: its filters and the early reads.
+    for (const bool highQuality : {false, true})
+    {
+        SCOPED_TRACE(highQuality ? "high-quality saturation" : "plain saturation");
+        ProcessorHarness played(2);
+        played.processor.setHighQualitySaturation(highQuality);
+        for (const auto& [id, value] : settings)
+            played.set(id, value);
+        played.prepare(rate, blockSize);
+        played.run(noise(blockSize * 40, 5));
+        // Glides under way when the reset comes.
+        for (const auto& [id, value] : moved)
+            played.set(id, value);
+        auto block = noise(blockSize, 6);
+        played.processBlock(block);
 
-    played.processor.reset();
+        played.processor.reset();
 
-    ProcessorHarness fresh(2);
-    for (const auto& [id, value] : settings)
-        fresh.set(id, value);
-    for (const auto& [id, value] : moved)
-        fresh.set(id, value);
-    fresh.prepare(rate, blockSize);
+        ProcessorHarness fresh(2);
+        fresh.processor.setHighQualitySaturation(highQuality);
+        for (const auto& [id, value] : settings)
+            fresh.set(id, value);
+        for (const auto& [id, value] : moved)
+            fresh.set(id, value);
+        fresh.prepare(rate, blockSize);
 
-    // A short burst at once and its echoes, which come while the glides of a fresh start run.
-    auto after = silence(2, blockSize * 40);
-    const auto burst = noise(500, 7);
-    for (int ch = 0; ch < 2; ++ch)
-        after.copyFrom(ch, 0, burst, ch, 0, burst.getNumSamples());
-    const auto expected = fresh.run(after);
-    const auto out = played.run(after);
-    ASSERT_GT(expected.getMagnitude(burst.getNumSamples(), blockSize * 10), 0.02f) << "echoes";
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < out.getNumSamples(); ++i)
-            ASSERT_EQ(out.getSample(ch, i), expected.getSample(ch, i))
-                << "channel " << ch << ", sample " << i;
+        // A short burst at once and its echoes, which come while the glides of a fresh start run.
+        auto after = silence(2, blockSize * 40);
+        const auto burst = noise(500, 7);
+        for (int ch = 0; ch < 2; ++ch)
+            after.copyFrom(ch, 0, burst, ch, 0, burst.getNumSamples());
+        const auto expected = fresh.run(after);
+        const auto out = played.run(after);
+        ASSERT_GT(expected.getMagnitude(burst.getNumSamples(), blockSize * 10), 0.02f) << "echoes";
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                ASSERT_EQ(out.getSample(ch, i), expected.getSample(ch, i))
+                    << "channel " << ch << ", sample " << i;
+    }
 }

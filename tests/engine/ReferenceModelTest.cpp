@@ -78,8 +78,8 @@ struct Move
 // What the model computes tanh and the two sines with: the library's float functions, the
 // correctly rounded values (from the double functions), those values one ulp toward zero wherever
 // their last bit is set (a library that is faithful but not correctly rounded, alike on every
-// platform), or the engine's approximations (its rational tanh, and its oscillators stepped as
-// the engine steps them).
+// platform), or the engine's approximations (its rational tanh(g x) / g, and its oscillators
+// stepped as the engine steps them).
 enum class Functions
 {
     library,
@@ -272,7 +272,7 @@ public:
             const float xR = buffer.getSample(juce::jmin(1, c - 1), i);
             const float gi =
                 glides && gDrive.active() ? std::max(1.0f, static_cast<float>(gDrive.step())) : g;
-            const float sL = saturate(gi * (fb * yL)) / gi, sR = saturate(gi * (fb * yR)) / gi;
+            const float sL = saturate(fb * yL, gi), sR = saturate(fb * yR, gi);
             float wL = pingPong ? 0.5f * (xL + xR) + sR : xL + sL;
             float wR = pingPong ? sL : xR + sR;
             if (glides && gPing.active())
@@ -316,19 +316,20 @@ public:
     }
 
 private:
-    float saturate(float v) const
+    // tanh(g x) / g.
+    float saturate(float x, float g) const
     {
         switch (functions)
         {
         case Functions::library:
-            return std::tanh(v);
+            return std::tanh(g * x) / g;
         case Functions::rounded:
         case Functions::faithful:
-            return roundedAs(functions, std::tanh(static_cast<double>(v)));
+            return roundedAs(functions, std::tanh(static_cast<double>(g * x))) / g;
         case Functions::engines:
-            return FastTanh::of(v);
+            return FastTanh::scaled(x, g);
         }
-        return v;
+        return x;
     }
 
     float readLine(int ch, double p) const
@@ -558,46 +559,63 @@ TEST(ReferenceModel, WithTheEnginesApproximationsTheLoopGivesTheSameSamplesWhile
         compareWithModel(s, {Functions::engines, false, false, 0.0f, true});
 }
 
-TEST(ReferenceModel, PortableArithmeticGivesTheSameSamplesAsTheFastest)
+TEST(ReferenceModel, EveryLaneSetGivesTheSameSamplesAsThePortableOne)
 {
-    // Every scenario, with a parameter moving between some blocks: the plain C++ lanes and the
-    // SSE2 ones, bit for bit.
-    for (const auto& s : scenarios)
+    // Every scenario, with a parameter moving between some blocks and the high-quality saturation
+    // switched on and off: the SSE2 and the AVX2 lanes against the plain C++ ones, bit for bit.
+    for (const auto set : {LaneSet::sse2, LaneSet::avx2})
     {
-        SCOPED_TRACE(s.name);
-        ProcessorHarness fastest(s.channels), portable(s.channels);
-        setUp(fastest, s);
-        setUp(portable, s);
-        portable.processor.setArithmetic(SignalPath::Arithmetic::portable);
-        const auto input = music(s.channels, s.length, 4);
-        juce::Random moves(12);
-        for (int start = 0; start < s.length && !::testing::Test::HasFailure(); start += s.block)
+        SCOPED_TRACE(nameOf(set));
+        if (!isAvailable(set))
         {
-            if (moves.nextInt(4) == 0)
+            std::cout << "[ skipped  ] " << nameOf(set) << ": not in this build or on this processor\n";
+            continue;
+        }
+        for (const auto& s : scenarios)
+        {
+            SCOPED_TRACE(s.name);
+            ProcessorHarness wide(s.channels), portable(s.channels);
+            setUp(wide, s);
+            setUp(portable, s);
+            wide.processor.setLaneSet(set);
+            portable.processor.setLaneSet(LaneSet::portable);
+            ASSERT_EQ(wide.processor.getLaneSet(), set);
+            const auto input = music(s.channels, s.length, 4);
+            juce::Random moves(12);
+            for (int start = 0; start < s.length && !::testing::Test::HasFailure(); start += s.block)
             {
-                const char* id =
-                    ParameterIds::all[static_cast<size_t>(moves.nextInt(static_cast<int>(numParameters)))];
-                const float value = moves.nextFloat();
-                fastest.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
-                portable.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
+                if (moves.nextInt(4) == 0)
+                {
+                    const char* id = ParameterIds::all[static_cast<size_t>(
+                        moves.nextInt(static_cast<int>(ParameterIds::all.size())))];
+                    const float value = moves.nextFloat();
+                    wide.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
+                    portable.processor.parameters.getParameter(id)->setValueNotifyingHost(value);
+                }
+                if (moves.nextInt(40) == 0)
+                {
+                    const bool on = !wide.processor.isHighQualitySaturation();
+                    wide.processor.setHighQualitySaturation(on);
+                    portable.processor.setHighQualitySaturation(on);
+                }
+                const int n = juce::jmin(s.block, s.length - start);
+                juce::AudioBuffer<float> a(s.channels, n), b(s.channels, n);
+                for (int ch = 0; ch < s.channels; ++ch)
+                {
+                    a.copyFrom(ch, 0, input, ch, start, n);
+                    b.copyFrom(ch, 0, input, ch, start, n);
+                }
+                wide.processBlock(a);
+                portable.processBlock(b);
+                for (int ch = 0; ch < s.channels; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        if (a.getSample(ch, i) != b.getSample(ch, i))
+                        {
+                            ADD_FAILURE() << "channel " << ch << " sample " << start + i << ": "
+                                          << a.getSample(ch, i) << " against " << b.getSample(ch, i);
+                            break;
+                        }
             }
-            const int n = juce::jmin(s.block, s.length - start);
-            juce::AudioBuffer<float> a(s.channels, n), b(s.channels, n);
-            for (int ch = 0; ch < s.channels; ++ch)
-            {
-                a.copyFrom(ch, 0, input, ch, start, n);
-                b.copyFrom(ch, 0, input, ch, start, n);
-            }
-            fastest.processBlock(a);
-            portable.processBlock(b);
-            for (int ch = 0; ch < s.channels; ++ch)
-                for (int i = 0; i < n; ++i)
-                    if (a.getSample(ch, i) != b.getSample(ch, i))
-                    {
-                        ADD_FAILURE() << "channel " << ch << " sample " << start + i << ": "
-                                      << a.getSample(ch, i) << " against " << b.getSample(ch, i);
-                        break;
-                    }
         }
     }
 }

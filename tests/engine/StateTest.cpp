@@ -227,6 +227,64 @@ TEST(PluginState, TextThatIsNotValidUtf8OrTooLongChangesNothing)
     EXPECT_FLOAT_EQ(plain(p, "mix"), 77.0f) << "valid UTF-8 beyond ASCII is fine";
 }
 
+TEST(PluginState, TheHighQualitySaturationTravelsInAnOptionsElementOnlyWhenItIsOn)
+{
+    DelayProcessor on;
+    on.setHighQualitySaturation(true);
+    setPlainValue(on.parameters, "mix", 55);
+    const auto block = stateOf(on);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
+    ASSERT_NE(xml, nullptr);
+    ASSERT_EQ(xml->getNumChildElements(), static_cast<int>(ParameterIds::all.size()) + 1);
+    const auto* options = xml->getChildByName("OPTIONS");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->getNumAttributes(), 1);
+    EXPECT_EQ(options->getStringAttribute("highQualitySaturation"), "1");
+
+    DelayProcessor loaded;
+    loaded.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+    EXPECT_TRUE(loaded.isHighQualitySaturation());
+    EXPECT_FLOAT_EQ(plain(loaded, "mix"), 55.0f);
+    // A state without the element (every state before there were options) turns it off again.
+    DelayProcessor off;
+    const auto plainBlock = stateOf(off);
+    loaded.setStateInformation(plainBlock.getData(), static_cast<int>(plainBlock.getSize()));
+    EXPECT_FALSE(loaded.isHighQualitySaturation());
+
+    const struct
+    {
+        const char* what;
+        const char* text;
+        bool on;
+    } cases[] = {
+        {"on", R"(<VESK><OPTIONS highQualitySaturation="1"/></VESK>)", true},
+        {"off", R"(<VESK><OPTIONS highQualitySaturation="0"/></VESK>)", false},
+        {"the first of two",
+         R"(<VESK><OPTIONS highQualitySaturation="1"/><OPTIONS highQualitySaturation="0"/></VESK>)", true},
+        {"not a number", R"(<VESK><OPTIONS highQualitySaturation="yes"/></VESK>)", false},
+        {"no attribute", R"(<VESK><OPTIONS/></VESK>)", false},
+        {"a lower-case element", R"(<VESK><options highQualitySaturation="1"/></VESK>)", false},
+        {"after the parameters, among others",
+         R"(<VESK><PARAM id="mix" value="5"/><X/><OPTIONS highQualitySaturation="1"/></VESK>)", true},
+    };
+    for (const auto& c : cases)
+    {
+        DelayProcessor p;
+        p.setHighQualitySaturation(!c.on);
+        const auto b = rawBlock(c.text);
+        p.setStateInformation(b.getData(), static_cast<int>(b.getSize()));
+        EXPECT_EQ(p.isHighQualitySaturation(), c.on) << c.what;
+    }
+
+    // A damaged block changes nothing, the choice included.
+    DelayProcessor kept;
+    kept.setHighQualitySaturation(true);
+    const auto damaged = rawBlock(R"(<VESK><OPTIONS highQualitySaturation="0"/>)");
+    kept.setStateInformation(damaged.getData(), static_cast<int>(damaged.getSize()));
+    EXPECT_TRUE(kept.isHighQualitySaturation());
+}
+
 TEST(PluginState, TheStateWrittenIsAlwaysCleanWhateverWasLoaded)
 {
     // A clean instance writes the framework's block, with the defaults as the table gives them

@@ -12,8 +12,8 @@ namespace vesk::test
 
 // The bytes as a saved plug-in state: afterwards every parameter is finite and in range, in both
 // A/B slots, the state written back is clean (one PARAM per parameter, holding the value in use,
-// and at most one PRESET and one SLOT) and loads into another instance with the same values,
-// preset, changed mark and slots.
+// and at most one PRESET, one SLOT and one OPTIONS) and loads into another instance with the same
+// values, preset, changed mark, slots and options.
 std::string checkStateReader(const uint8_t* data, size_t size);
 
 // The bytes as a user's preset file: refused, or a preset with a bounded name whose sound loads

@@ -39,7 +39,7 @@ std::string checkStateReader(const uint8_t* data, size_t size)
         juce::AudioProcessor::getXmlFromBinary(written.getData(), static_cast<int>(written.getSize()));
     if (xml == nullptr || xml->getTagName() != "VESK")
         return "the state written is not a VESK element";
-    int params = 0, presets = 0, slots = 0, tempi = 0;
+    int params = 0, presets = 0, slots = 0, tempi = 0, options = 0;
     for (auto* child : xml->getChildIterator())
     {
         const auto tag = child->getTagName();
@@ -47,11 +47,13 @@ std::string checkStateReader(const uint8_t* data, size_t size)
         presets += tag == "PRESET" ? 1 : 0;
         slots += tag == "SLOT" ? 1 : 0;
         tempi += tag == "TEMPO" ? 1 : 0;
+        options += tag == "OPTIONS" ? 1 : 0;
     }
     if (params != static_cast<int>(engine::ParameterIds::all.size()) || presets > 1 || slots > 1 ||
-        tempi != (loader.ownTempo.isChosen() ? 1 : 0) ||
-        params + presets + slots + tempi != xml->getNumChildElements())
-        return "the state written has " + std::to_string(xml->getNumChildElements()) + " children";
+        tempi != (loader.ownTempo.isChosen() ? 1 : 0) || options > 1 ||
+        params + presets + slots + tempi + options != xml->getNumChildElements())
+        return "the state written has " + std::to_string(xml->getNumChildElements()) + " children, " +
+               std::to_string(params) + " of them PARAM";
     for (auto* id : engine::ParameterIds::all)
     {
         int count = 0;
@@ -65,6 +67,8 @@ std::string checkStateReader(const uint8_t* data, size_t size)
     // one written by the rounding of that round trip, never by more; the values as held (and
     // written) come back to the float.
     reloader.setStateInformation(written.getData(), static_cast<int>(written.getSize()));
+    if (reloader.isHighQualitySaturation() != loader.isHighQualitySaturation())
+        return "reloading the written state changes the high-quality saturation";
     for (size_t i = 0; i < engine::parameterTable().size(); ++i)
     {
         const auto& row = engine::parameterTable()[i];

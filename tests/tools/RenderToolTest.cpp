@@ -175,34 +175,61 @@ protected:
 
 TEST_F(RenderTool, RendersExactlyWhatTheProcessorProducesInProcess)
 {
+    // With the plain saturator and with the oversampled one, which sounds different.
     const auto in = phrase(2, 30000);
     writeWav(file("in.wav"), in, 44100.0);
+    std::vector<juce::AudioBuffer<float>> rendered;
+    for (const bool highQuality : {false, true})
+    {
+        SCOPED_TRACE(highQuality ? "high-quality saturation" : "plain saturation");
+        juce::StringArray args{file("in.wav").getFullPathName(),
+                               file("out.wav").getFullPathName(),
+                               "--set",
+                               "feedback=70",
+                               "--set",
+                               "time=1/16D",
+                               "--set",
+                               "pingpong=1",
+                               "--set",
+                               "drive=25",
+                               "--bpm",
+                               "133",
+                               "--block",
+                               "300",
+                               "--tail",
+                               "1.5"};
+        if (highQuality)
+            args.add("--hq-saturation");
+        const auto run = runRender(args);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    const auto run = runRender({file("in.wav").getFullPathName(), file("out.wav").getFullPathName(), "--set",
-                                "feedback=70", "--set", "time=1/16D", "--set", "pingpong=1", "--set",
-                                "drive=25", "--bpm", "133", "--block", "300", "--tail", "1.5"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+        ProcessorHarness h;
+        h.set(ParameterIds::feedback, 70);
+        h.set(ParameterIds::time, 3);
+        h.set(ParameterIds::pingpong, 1);
+        h.set(ParameterIds::drive, 25);
+        h.setTempo(133.0);
+        h.processor.setHighQualitySaturation(highQuality);
+        h.prepare(44100.0, 300);
+        juce::AudioBuffer<float> padded(2, 30000 + static_cast<int>(1.5 * 44100));
+        padded.clear();
+        padded.copyFrom(0, 0, in, 0, 0, 30000);
+        padded.copyFrom(1, 0, in, 1, 0, 30000);
+        const auto expected = h.run(padded);
 
-    ProcessorHarness h;
-    h.set(ParameterIds::feedback, 70);
-    h.set(ParameterIds::time, 3);
-    h.set(ParameterIds::pingpong, 1);
-    h.set(ParameterIds::drive, 25);
-    h.setTempo(133.0);
-    h.prepare(44100.0, 300);
-    juce::AudioBuffer<float> padded(2, 30000 + static_cast<int>(1.5 * 44100));
-    padded.clear();
-    padded.copyFrom(0, 0, in, 0, 0, 30000);
-    padded.copyFrom(1, 0, in, 1, 0, 30000);
-    const auto expected = h.run(padded);
-
-    const auto out = readAudio(file("out.wav"));
-    EXPECT_EQ(out.sampleRate, 44100.0);
-    EXPECT_EQ(out.bitsPerSample, 32);
-    ASSERT_EQ(out.samples.getNumSamples(), expected.getNumSamples());
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < expected.getNumSamples(); ++i)
-            ASSERT_EQ(out.samples.getSample(ch, i), expected.getSample(ch, i)) << ch << ":" << i;
+        const auto out = readAudio(file("out.wav"));
+        EXPECT_EQ(out.sampleRate, 44100.0);
+        EXPECT_EQ(out.bitsPerSample, 32);
+        ASSERT_EQ(out.samples.getNumSamples(), expected.getNumSamples());
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < expected.getNumSamples(); ++i)
+                ASSERT_EQ(out.samples.getSample(ch, i), expected.getSample(ch, i)) << ch << ":" << i;
+        rendered.push_back(out.samples);
+    }
+    float apart = 0.0f;
+    for (int i = 0; i < rendered[0].getNumSamples(); ++i)
+        apart = std::max(apart, std::abs(rendered[0].getSample(0, i) - rendered[1].getSample(0, i)));
+    EXPECT_GT(apart, 0.0f) << "--hq-saturation reaches the saturator";
 }
 
 TEST_F(RenderTool, WithTheDrySignalOffAClickComesBackAsItsFirstEchoAlone)

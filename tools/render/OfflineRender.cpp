@@ -51,6 +51,7 @@ RenderSummary renderFile(const RenderOptions& options, const std::function<void(
     const double sampleRate = input.getSampleRate();
 
     engine::DelayProcessor processor;
+    processor.setHighQualitySaturation(options.highQualitySaturation);
     for (const auto& [id, value] : options.settings)
         applyParameterSetting(processor.parameters, id, value);
     // Read before anything is rendered, so that a bad one stops the render at once.

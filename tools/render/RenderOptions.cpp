@@ -15,7 +15,7 @@ namespace vesk::tools
 juce::String renderUsage()
 {
     return "usage: vesk-render INPUT OUTPUT [--set ID=VALUE]... [--set-at FRAME:ID=VALUE]... [--bpm BPM]\n"
-           "                   [--block N] [--tail SECONDS] [--bits 16|24|32] [--json]\n"
+           "                   [--block N] [--tail SECONDS] [--bits 16|24|32] [--hq-saturation] [--json]\n"
            "\n"
            "Renders a mono or stereo WAV or AIFF file through VESK into a WAV file.\n"
            "  --set ID=VALUE  a parameter in its own units, before playback starts (repeatable)\n"
@@ -27,6 +27,8 @@ juce::String renderUsage()
            "  --block N       processing block size (default 512)\n"
            "  --tail SECONDS  silence appended; by default the echoes ring out (at most 10 s)\n"
            "  --bits N        16 or 24-bit integer, or 32-bit float output (default 32)\n"
+           "  --hq-saturation the saturator oversampled, so that its harmonics do not fold back\n"
+           "                  (the plug-in's \"High-quality saturation\")\n"
            "  --json          print what was rendered\n"
            "\n"
            "Parameters:\n" +
@@ -85,6 +87,8 @@ RenderOptions parseRenderOptions(const juce::StringArray& args)
         }
         else if (arg == "--json")
             options.json = true;
+        else if (arg == "--hq-saturation")
+            options.highQualitySaturation = true;
         else if (arg.startsWith("--"))
             throw ToolError(("unknown option " + arg).toStdString());
         else

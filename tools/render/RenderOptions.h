@@ -22,6 +22,7 @@ struct RenderOptions
     std::optional<double> tailSeconds; // empty: ring out, at most the processor's tail length
     int bits = 32;
     bool json = false;
+    bool highQualitySaturation = false;
 };
 
 // Throws ToolError naming the faulty argument.

@@ -104,6 +104,7 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     }
     for (const auto& [id, value] : request.settings)
         applyParameterSetting(processor.parameters, id, value);
+    processor.setHighQualitySaturation(request.highQualitySaturation);
 
     if (request.ownTempo.isNotEmpty())
         setOwnTempo(processor, request.ownTempo);

@@ -25,6 +25,7 @@ struct SnapshotRequest
     bool menu = false;       // the logo menu open
     bool presetMenu = false; // the preset menu open
     bool hoverLogo = false;  // the menu mark in its hovered colour
+    bool highQualitySaturation = false; // the high-quality saturation on
     // A control by parameter ID ("sync" and "pingpong" are the switches, "logo" the logo button):
     juce::String focus;       // with the keyboard focus (needs a display)
     juce::String entry;       // its typed-value field open ("readout": the echo display's delay)

@@ -21,16 +21,17 @@ const char* const usage =
     "                     [--bpm BPM] [--delay-ms MS] [--onset TICK:LEVEL]... [--ticks N]\n"
     "                     [--own-tempo tap=BPM|set=BPM] [--audio-problem TEXT]\n"
     "                     [--preset NAME] [--panel settings|about] [--menu] [--preset-menu]\n"
-    "                     [--hover-logo] [--focus ID] [--entry ID [--entry-text TEXT] [--entry-return]]\n"
-    "                     [--control-menu ID]\n"
+    "                     [--hover-logo] [--hq-saturation] [--focus ID]\n"
+    "                     [--entry ID [--entry-text TEXT] [--entry-return]] [--control-menu ID]\n"
     "\n"
     "Renders the editor offscreen into a PNG, the same picture for the same arguments:\n"
     "a factory preset and parameters, published peaks, tempo and delay, VESK's own tempo, input\n"
     "onsets at timer ticks, the standalone's line about its audio, a panel, the logo or the preset\n"
-    "menu (both need a display) or the hovered logo. ID names a control by its parameter ID (sync,\n"
-    "pingpong and dry are the switches, tap the TAP control, logo the logo button): the keyboard\n"
-    "focus on it and its right-click menu need a display; --entry opens its typed-value field\n"
-    "(readout: the echo display's delay, tempo: its tempo), with TEXT typed and, with\n"
+    "menu (both need a display; the logo menu's \"High-quality saturation\" ticked with\n"
+    "--hq-saturation) or the hovered logo. ID names a control by its parameter ID (sync, pingpong\n"
+    "and dry are the switches, tap the TAP control, logo the logo button): the keyboard focus on it\n"
+    "and its right-click menu need a display; --entry opens its typed-value field (readout: the\n"
+    "echo display's delay, tempo: its tempo), with TEXT typed and, with\n"
     "--entry-return, Return pressed (a text that is not a value stays, marked).\n";
 
 float number(const juce::String& option, const juce::String& text, float low, float high)
@@ -95,6 +96,8 @@ SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
             r.preset = next();
         else if (arg == "--hover-logo")
             r.hoverLogo = true;
+        else if (arg == "--hq-saturation")
+            r.highQualitySaturation = true;
         else if (arg == "--focus")
             r.focus = next();
         else if (arg == "--entry")

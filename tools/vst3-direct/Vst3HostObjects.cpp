@@ -86,4 +86,43 @@ Vst3ParameterChanges::addParameterData(const Steinberg::Vst::ParamID& id, Steinb
     index = count;
     return &queues[static_cast<size_t>(count++)];
 }
+
+Steinberg::tresult PLUGIN_API Vst3MemoryStream::queryInterface(const Steinberg::TUID wanted, void** object)
+{
+    return offer<Steinberg::IBStream>(this, wanted, object);
+}
+
+Steinberg::tresult PLUGIN_API Vst3MemoryStream::read(void* buffer, Steinberg::int32 numBytes,
+                                                     Steinberg::int32* numBytesRead)
+{
+    const auto available = static_cast<Steinberg::int64>(bytes.size()) - position;
+    const auto count = static_cast<Steinberg::int32>(std::clamp<Steinberg::int64>(numBytes, 0, available));
+    std::copy_n(bytes.data() + position, count, static_cast<char*>(buffer));
+    position += count;
+    if (numBytesRead != nullptr)
+        *numBytesRead = count;
+    return Steinberg::kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API Vst3MemoryStream::seek(Steinberg::int64 pos, Steinberg::int32 mode,
+                                                     Steinberg::int64* result)
+{
+    const auto size = static_cast<Steinberg::int64>(bytes.size());
+    const Steinberg::int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : size;
+    const auto target = base + pos;
+    if (target < 0 || target > size)
+        return Steinberg::kInvalidArgument;
+    position = target;
+    if (result != nullptr)
+        *result = position;
+    return Steinberg::kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API Vst3MemoryStream::tell(Steinberg::int64* pos)
+{
+    if (pos == nullptr)
+        return Steinberg::kInvalidArgument;
+    *pos = position;
+    return Steinberg::kResultOk;
+}
 } // namespace vesk::tools

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 // VST3 interfaces are released, never deleted through a base pointer: they have no virtual
 // destructor by design.
@@ -90,6 +92,33 @@ private:
     Steinberg::int32 count = 0;
     std::array<Vst3ParameterQueue, 64> queues{};
 };
+// A saved state handed to a plug-in to read.
+class Vst3MemoryStream : public Steinberg::IBStream
+{
+public:
+    explicit Vst3MemoryStream(std::vector<char> data) : bytes(std::move(data)) {}
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID wanted, void** object) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 numBytes,
+                                       Steinberg::int32* numBytesRead) override;
+    Steinberg::tresult PLUGIN_API write(void*, Steinberg::int32, Steinberg::int32* numBytesWritten) override
+    {
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = 0;
+        return Steinberg::kNotImplemented;
+    }
+    Steinberg::tresult PLUGIN_API seek(Steinberg::int64 pos, Steinberg::int32 mode,
+                                       Steinberg::int64* result) override;
+    Steinberg::tresult PLUGIN_API tell(Steinberg::int64* pos) override;
+
+private:
+    std::vector<char> bytes;
+    Steinberg::int64 position = 0;
+};
+
 } // namespace vesk::tools
 
 #pragma GCC diagnostic pop

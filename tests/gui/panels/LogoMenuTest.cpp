@@ -72,7 +72,7 @@ TEST_F(LogoMenu, OpensUnderTheLogoWithItsItemsInOrder)
     EXPECT_EQ(menu->getParentComponent(), &e) << "a child of the editor, not a desktop window";
     EXPECT_EQ(&menu->getLookAndFeel(), &e.getLookAndFeel()) << "drawn in the panel look";
     EXPECT_EQ(menuItems(*menu), juce::StringArray({"Settings...", "", "Undo", "Redo", "Reset all parameters",
-                                                   "", "About VESK..."}))
+                                                   "", "High-quality saturation", "", "About VESK..."}))
         << "nothing to undo or redo yet";
     EXPECT_GE(menu->getY(), 92) << "below the logo";
     juce::PopupMenu::dismissAllActiveMenus();
@@ -107,10 +107,36 @@ TEST_F(LogoMenu, SettingsShowsTheSettingsPanelRefreshedFromTheProcessor)
     EXPECT_FALSE(panel.isVisible());
 }
 
+TEST_F(LogoMenu, HighQualitySaturationSwitchesTheInstancesChoiceAndShowsItTicked)
+{
+    auto& e = openOnScreen();
+    auto ticked = [&]
+    {
+        e.getLogoButton().mouseDown(syntheticMouseEvent(e.getLogoButton(), {60, 40}));
+        auto* menu = findMenu(e);
+        bool result = false;
+        for (auto* child : menu->getChildren())
+            if (auto* handler = child->getAccessibilityHandler())
+                if (handler->getTitle() == "High-quality saturation")
+                    result = handler->getCurrentState().isChecked();
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages();
+        return result;
+    };
+    EXPECT_FALSE(ticked()) << "off by default";
+    choose(e, 3);
+    EXPECT_TRUE(processor.isHighQualitySaturation());
+    EXPECT_TRUE(ticked());
+    choose(e, 3);
+    EXPECT_FALSE(processor.isHighQualitySaturation());
+    for (auto* p : processor.getParameters())
+        EXPECT_FLOAT_EQ(p->getValue(), p->getDefaultValue()) << "no parameter moved: " << p->getName(20);
+}
+
 TEST_F(LogoMenu, AboutShowsOnlyTheAboutPanel)
 {
     auto& e = openOnScreen();
-    choose(e, 3);
+    choose(e, 4);
     EXPECT_TRUE(e.getAboutPanel().isVisible());
     EXPECT_FALSE(e.getSettingsPanel().isVisible());
     click(e.getAboutPanel(), {5, 5}); // the darkened margin
