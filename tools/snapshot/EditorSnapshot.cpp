@@ -90,8 +90,8 @@ juce::Rectangle<float> designArea(const juce::String& name)
     using Layout = gui::EditorLayout;
     const auto& screen = Layout::screenArea;
     const auto whole = juce::Rectangle<float>(0.0f, 0.0f, Layout::designWidth, Layout::designHeight);
-    if (name == "top")
-        return whole.withBottom(screen.getY());
+    if (name == "top") // down to the switches
+        return whole.withBottom(static_cast<float>(Layout::plaqueBounds().getY()));
     if (name == "screen")
         return screen;
     if (name == "tape")
