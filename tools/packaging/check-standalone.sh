@@ -3,12 +3,18 @@
 # a window manager, its audio on a JACK server of its own with the dummy driver. It must open its
 # window, register its two inputs and outputs and connect them, and end with exit code 0 when the
 # window's close button is pressed, with no framework assertion on the way.
-#   tools/packaging/check-standalone.sh PROGRAM WORK_DIR
-# WORK_DIR gets the program's home folder (its properties choose JACK) and the logs.
+#   tools/packaging/check-standalone.sh [--screenshot FILE.png] PROGRAM WORK_DIR
+# WORK_DIR gets the program's home folder (its properties choose JACK) and the logs. With
+# --screenshot, a picture of the window is taken before it is closed (the manual's).
 set -euo pipefail
 
+screenshot=""
+if [ "${1:-}" = "--screenshot" ] && [ $# -ge 2 ]; then
+    screenshot=$(realpath "$2")
+    shift 2
+fi
 if [ $# -ne 2 ]; then
-    echo "usage: $0 PROGRAM WORK_DIR" >&2
+    echo "usage: $0 [--screenshot FILE.png] PROGRAM WORK_DIR" >&2
     exit 2
 fi
 program=$1
@@ -17,7 +23,9 @@ mkdir -p "$work/home/.config" "$work/data"
 
 if [ -z "${DISPLAY_FOR_CHECK:-}" ]; then
     # The X server lives as long as this script's second run, inside it.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env DISPLAY_FOR_CHECK=1 "$0" "$@"
+    args=("$@")
+    [ -z "$screenshot" ] || args=(--screenshot "$screenshot" "$@")
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env DISPLAY_FOR_CHECK=1 "$0" "${args[@]}"
 fi
 
 fail() {
@@ -81,6 +89,11 @@ wait_for 30 window_mapped || fail "no window titled VESK"
 window=$(xdotool search --onlyvisible --name '^VESK$' | head -n 1)
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 echo "standalone: window $geometry, JACK ports $(connected_ports | tr '\n' ' ')$(((($(date +%s%N) - started) / 1000000))) ms after the start"
+
+if [ -n "$screenshot" ]; then
+    sleep 1 # its first frames
+    xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot"
+fi
 
 # The window's close button, through the window manager.
 wmctrl -i -c "$window"
