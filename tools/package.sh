@@ -3,6 +3,7 @@
 #   dist/vesk_VERSION_amd64.deb                the Debian package (checked with lintian: no errors)
 #   dist/vesk-VERSION-linux-x86_64.tar.gz      the plug-ins and the program with install.sh and
 #                                              uninstall.sh for the home folder
+# Each holds the user's manual as one HTML page (tools/manual/render.sh).
 #   dist/VESK-VERSION-win64-setup.exe          the Windows installer (NSIS; /S for a silent install)
 #   dist/VESK-VERSION-win64.zip                the same Windows files, to install by hand
 # By default it builds what it packs first: a Release build for Linux in build-release and the
@@ -42,7 +43,7 @@ version=$(vesk_version)
 jobs=${VESK_JOBS:-$(nproc)}
 
 # The tools that pack and check; the builds install their own.
-"$root/tools/apt-install.sh" dpkg-dev lintian desktop-file-utils xz-utils zip nsis binutils-mingw-w64-x86-64
+"$root/tools/apt-install.sh" dpkg-dev lintian desktop-file-utils xz-utils zip nsis binutils-mingw-w64-x86-64 pandoc
 
 if [ -z "$linux_build" ]; then
     linux_build=$root/build-release
@@ -72,6 +73,7 @@ clamp_dates() { find "$1" -newermt "@$SOURCE_DATE_EPOCH" -exec touch -h -d "@$SO
 tarball_name=vesk-$version-linux-x86_64
 linux=$work/$tarball_name
 "$root/tools/packaging/linux-folder.sh" --strip "$linux_build" "$linux"
+"$root/tools/manual/render.sh" "$linux/manual.html"
 desktop-file-validate "$linux/vesk.desktop"
 clamp_dates "$linux"
 deb=$("$root/tools/packaging/debian-package.sh" "$linux" "$out")
@@ -91,8 +93,9 @@ if [ "$lintian_status" -ne 0 ]; then
 fi
 
 if [ "$windows" -eq 1 ]; then
-    "$linux_build/bin/vesk-icon" "$work/icons" >/dev/null
-    "$root/tools/packaging/windows-packages.sh" "$windows_build" "$work/icons" "$out" >/dev/null
+    "$linux_build/bin/vesk-icon" "$work/extras" >/dev/null
+    cp "$linux/manual.html" "$work/extras/"
+    "$root/tools/packaging/windows-packages.sh" "$windows_build" "$work/extras" "$out" >/dev/null
 fi
 
 echo "package: VESK $version"

@@ -1,10 +1,11 @@
 ; The Windows installer of VESK, made with NSIS (makensis) by tools/packaging/windows-packages.sh:
 ;   makensis -DVERSION=1.0.0 -DSOURCE=FOLDER -DOUTFILE=SETUP.exe [-DWITH_CLAP] VESK.nsi
-; FOLDER holds VESK.exe, the VESK.vst3 bundle, VESK.clap (with WITH_CLAP), vesk.ico, LICENSE.txt.
+; FOLDER holds VESK.exe, the VESK.vst3 bundle, VESK.clap (with WITH_CLAP), vesk.ico, LICENSE.txt
+; and the user's manual, manual.html.
 ;
 ; It installs for every user of the machine: the VST3 bundle into Common Files\VST3, the CLAP
-; into Common Files\CLAP, the program into Program Files\VESK with a Start-menu entry, and an
-; uninstaller registered in Apps & features. /S installs and uninstalls without a window. The
+; into Common Files\CLAP, the program and its manual into Program Files\VESK with Start-menu
+; entries for both, and an uninstaller registered in Apps & features. /S installs and uninstalls without a window. The
 ; uninstaller removes exactly these files; the presets and settings in %APPDATA% are the user's
 ; and stay.
 
@@ -44,7 +45,7 @@ VIAddVersionKey "LegalCopyright" "(c) 2026 Morv"
 !define MUI_WELCOMEPAGE_TEXT "This installs VESK ${VERSION}, the stereo tape delay by Morv:$\r$\n$\r$\n\
 - the VST3 plug-in, in Common Files\VST3$\r$\n\
 ${CLAP_LINE}\
-- the standalone program, in Program Files\VESK, with a Start-menu entry.$\r$\n$\r$\n\
+- the standalone program and its manual, in Program Files\VESK, with Start-menu entries.$\r$\n$\r$\n\
 Close your audio programs before you go on; afterwards, rescan the plug-ins in your host."
 !define MUI_FINISHPAGE_NOAUTOCLOSE
 
@@ -81,8 +82,10 @@ Section "VESK"
     File "${SOURCE}\VESK.exe"
     File "${SOURCE}\vesk.ico"
     File "${SOURCE}\LICENSE.txt"
+    File "${SOURCE}\manual.html"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     CreateShortcut "$SMPROGRAMS\VESK.lnk" "$INSTDIR\VESK.exe" "" "$INSTDIR\vesk.ico" 0
+    CreateShortcut "$SMPROGRAMS\VESK manual.lnk" "$INSTDIR\manual.html"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "VESK"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -100,6 +103,7 @@ SectionEnd
 
 Section "Uninstall"
     Delete "$SMPROGRAMS\VESK.lnk"
+    Delete "$SMPROGRAMS\VESK manual.lnk"
     RMDir /r "$COMMONFILES64\VST3\VESK.vst3"
     RMDir "$COMMONFILES64\VST3"
 !ifdef WITH_CLAP
@@ -109,6 +113,7 @@ Section "Uninstall"
     Delete "$INSTDIR\VESK.exe"
     Delete "$INSTDIR\vesk.ico"
     Delete "$INSTDIR\LICENSE.txt"
+    Delete "$INSTDIR\manual.html"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

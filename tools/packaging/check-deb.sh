@@ -58,7 +58,8 @@ dpkg -L vesk | sort >"$work/files"
 
 expected=(/usr/bin/vesk /usr/lib/vst3/VESK.vst3/Contents/x86_64-linux/VESK.so /usr/lib/lv2/VESK.lv2/libVESK.so
     /usr/lib/lv2/VESK.lv2/manifest.ttl /usr/share/applications/vesk.desktop /usr/share/man/man1/vesk.1.gz
-    /usr/share/doc/vesk/copyright /usr/share/doc/vesk/changelog.gz /usr/share/icons/hicolor/48x48/apps/vesk.png
+    /usr/share/doc/vesk/copyright /usr/share/doc/vesk/changelog.gz /usr/share/doc/vesk/manual.html
+    /usr/share/icons/hicolor/48x48/apps/vesk.png
     /usr/share/icons/hicolor/256x256/apps/vesk.png)
 [ "$has_clap" -eq 0 ] || expected+=(/usr/lib/clap/VESK.clap)
 for f in "${expected[@]}"; do

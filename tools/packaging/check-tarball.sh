@@ -24,6 +24,7 @@ fail() {
 tar -C "$work" -xzf "$tarball"
 folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d)
 [ -x "$folder/install.sh" ] && [ -x "$folder/uninstall.sh" ] || fail "no install.sh and uninstall.sh at the top"
+[ -s "$folder/manual.html" ] || fail "no manual.html at the top"
 
 home=$work/home
 mkdir -p "$home/.config/Morv/Vesk"

@@ -50,7 +50,8 @@ vst3="$drive_c/Program Files/Common Files/VST3/VESK.vst3/Contents/x86_64-win/VES
 clap="$drive_c/Program Files/Common Files/CLAP/VESK.clap"
 program="$drive_c/Program Files/VESK/VESK.exe"
 shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/VESK.lnk"
-for f in "$vst3" "$program" "$drive_c/Program Files/VESK/Uninstall.exe" "$shortcut"; do
+for f in "$vst3" "$program" "$drive_c/Program Files/VESK/Uninstall.exe" "$drive_c/Program Files/VESK/manual.html" \
+    "$shortcut" "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/VESK manual.lnk"; do
     [ -f "$f" ] || fail "${f#"$drive_c"/} is missing"
 done
 iconv -f UTF-16LE -t UTF-8 "$shortcut" 2>/dev/null | grep -aq 'VESK\\VESK.exe' || grep -aq 'VESK.exe' "$shortcut" ||
@@ -61,11 +62,12 @@ mkdir "$work/zip"
 unzip -q "$zip" -d "$work/zip"
 unpacked=$(find "$work/zip" -mindepth 1 -maxdepth 1 -type d)
 cmp -s "$unpacked/VESK.exe" "$program" || fail "the zip's VESK.exe differs from the installed one"
+cmp -s "$unpacked/manual.html" "$drive_c/Program Files/VESK/manual.html" || fail "the zip's manual differs from the installed one"
 cmp -s "$unpacked/VESK.vst3/Contents/x86_64-win/VESK.vst3" "$vst3" || fail "the zip's VST3 differs from the installed one"
 if [ -f "$unpacked/VESK.clap" ]; then
     cmp -s "$unpacked/VESK.clap" "$clap" || fail "the zip's CLAP differs from the installed one"
 fi
-echo "windows: the files in Program Files, Common Files\\VST3$([ -f "$clap" ] && echo ' and Common Files\CLAP'), the Start menu; the zip holds the same"
+echo "windows: the files in Program Files, Common Files\\VST3$([ -f "$clap" ] && echo ' and Common Files\CLAP'), the Start menu's VESK and VESK manual; the zip holds the same"
 
 [ "$(value DisplayName)" = VESK ] || fail "no Apps & features entry named VESK"
 [ "$(value DisplayVersion)" = "$(vesk_version)" ] || fail "the entry's version is $(value DisplayVersion)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package vesk_VERSION_amd64.deb from the Linux folder (linux-folder.sh --strip):
 #   /usr/lib/vst3/VESK.vst3, /usr/lib/lv2/VESK.lv2, /usr/lib/clap/VESK.clap (when built),
-#   /usr/bin/vesk with its menu entry, icons and manual page, and the copyright and changelog.
+#   /usr/bin/vesk with its menu entry, icons and manual page, the user's manual (when the folder
+#   holds manual.html), and the copyright and changelog.
 # Its dependencies are the shared libraries the binaries link (dpkg-shlibdeps) and the typeface
 # the editor draws with.
 #   tools/packaging/debian-package.sh LINUX_FOLDER OUTPUT_DIR
@@ -52,6 +53,11 @@ vesk_fill "$root/deliverables/linux/vesk.1" "$tree/usr/share/man/man1/vesk.1"
 gzip -9n "$tree/usr/share/man/man1/vesk.1"
 sed "s|@REPOSITORY@|$(vesk_repository_url)|" "$root/deliverables/debian/copyright" >"$tree/usr/share/doc/vesk/copyright"
 gzip -9nc "$root/deliverables/debian/changelog" >"$tree/usr/share/doc/vesk/changelog.gz"
+if [ -f "$folder/manual.html" ]; then
+    cp "$folder/manual.html" "$tree/usr/share/doc/vesk/"
+    mkdir -p "$tree/usr/share/doc-base"
+    cp "$root/deliverables/debian/doc-base" "$tree/usr/share/doc-base/vesk"
+fi
 
 # Files as a package ships them: owned by root, nothing writable but by the owner.
 find "$tree" -type d -exec chmod 755 {} +

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Makes the Windows installer VESK-VERSION-win64-setup.exe (NSIS) and the zip VESK-VERSION-win64.zip
-# of the same files from a Windows build (tools/build-windows.sh) and the icon folder vesk-icon wrote.
-#   tools/packaging/windows-packages.sh WINDOWS_BUILD_DIR ICON_DIR OUTPUT_DIR
+# of the same files from a Windows build (tools/build-windows.sh) and a folder with the icon
+# (vesk.ico, from vesk-icon) and the user's manual (manual.html, from tools/manual/render.sh).
+#   tools/packaging/windows-packages.sh WINDOWS_BUILD_DIR EXTRAS_DIR OUTPUT_DIR
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tools/packaging/project.sh"
 if [ $# -ne 3 ]; then
-    echo "usage: $0 WINDOWS_BUILD_DIR ICON_DIR OUTPUT_DIR" >&2
+    echo "usage: $0 WINDOWS_BUILD_DIR EXTRAS_DIR OUTPUT_DIR" >&2
     exit 2
 fi
 build=$1
-icons=$2
+extras=$2
 mkdir -p "$3"
 out=$(cd "$3" && pwd)
 version=$(vesk_version)
@@ -32,7 +33,7 @@ trap 'rm -rf "$work"' EXIT
 name=VESK-$version-win64
 files=$work/$name
 mkdir -p "$files"
-cp -R "$artefacts/VST3/VESK.vst3" "$artefacts/Standalone/VESK.exe" "$files/"
+cp -R "$artefacts/VST3/VESK.vst3" "$artefacts/Standalone/VESK.exe" "$extras/manual.html" "$files/"
 with_clap=()
 if [ -f "$artefacts/CLAP/VESK.clap" ]; then
     cp "$artefacts/CLAP/VESK.clap" "$files/"
@@ -52,7 +53,7 @@ setup=$work/setup
 mkdir -p "$setup"
 cp -R "$files"/. "$setup/"
 rm "$setup/README.txt"
-cp "$icons/vesk.ico" "$setup/"
+cp "$extras/vesk.ico" "$setup/"
 size_kb=$(du -sk "$setup" | cut -f1)
 makensis -V2 -NOCD -DVERSION="$version" -DSOURCE="$setup" -DOUTFILE="$out/$name-setup.exe" \
     -DREPOSITORY="$(vesk_repository_url)" -DMANUAL="$(vesk_manual_url)" -DSIZE_KB="$size_kb" \
