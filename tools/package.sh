@@ -49,7 +49,11 @@ if [ -z "$linux_build" ]; then
     linux_build=$root/build-release
     "$root/tools/install-deps.sh"
     cmake -S "$root" -B "$linux_build" -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$linux_build" -j "$jobs" --target VESK_All vesk-icon
+    targets=(VESK_All vesk-icon)
+    if grep -q '^VESK_CLAP_BUILT:INTERNAL=ON$' "$linux_build/CMakeCache.txt"; then
+        targets+=(VESK_CLAP)
+    fi
+    cmake --build "$linux_build" -j "$jobs" --target "${targets[@]}"
 fi
 if [ "$windows" -eq 1 ] && [ -z "$windows_build" ]; then
     windows_build=$root/build-windows

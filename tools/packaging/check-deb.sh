@@ -89,16 +89,21 @@ else
     echo "deb: validator skipped, none at $validator"
 fi
 
+# The CLAP host's way: clap-info lists the CLAP files in the folders hosts scan, then loads ours.
 if [ "$has_clap" -eq 1 ]; then
-    clap_info=$(find "$build" -type f -name clap-info -perm -u+x | head -n 1)
-    if [ -n "$clap_info" ]; then
-        xvfb-run -a "$clap_info" /usr/lib/clap/VESK.clap >"$work/clap-info.json" 2>"$work/clap-info.log" ||
-            fail "clap-info cannot load /usr/lib/clap/VESK.clap: $(tail -n 5 "$work/clap-info.log")"
-        grep -q '"VESK"' "$work/clap-info.json" || fail "clap-info lists no VESK: $(head -c 400 "$work/clap-info.json")"
-        echo "deb: clap-info loads /usr/lib/clap/VESK.clap"
-    else
-        fail "the package holds a CLAP but $build has no clap-info"
-    fi
+    clap_info=$build/clap-info/clap-info
+    [ -x "$clap_info" ] || fail "the package holds a CLAP but $build has no clap-info"
+    "$clap_info" --list-clap-files >"$work/clap-files.log" 2>&1 || fail "clap-info cannot list the CLAP files"
+    grep -q '/usr/lib/clap/VESK.clap' "$work/clap-files.log" ||
+        fail "clap-info does not find /usr/lib/clap/VESK.clap: $(cat "$work/clap-files.log")"
+    DISPLAY=:99999 VESK_DATA_DIR=$work/data "$clap_info" /usr/lib/clap/VESK.clap >"$work/clap-info.json" 2>"$work/clap-info.log" ||
+        fail "clap-info cannot load /usr/lib/clap/VESK.clap: $(tail -n 5 "$work/clap-info.log")"
+    clap_id=$(sed -n 's/^set(VESK_CLAP_ID "\(.*\)")$/\1/p' "$root/deliverables/CMakeLists.txt")
+    described=$(jq -r '"\(.plugin_count) \(.plugins[0].descriptor | "\(.id) \(.name) by \(.vendor)")"' "$work/clap-info.json")
+    [ "$described" = "1 $clap_id VESK by Morv" ] ||
+        fail "clap-info describes \"$described\", not 1 $clap_id VESK by Morv: $(head -c 400 "$work/clap-info.json")"
+    described=${described#1 }
+    echo "deb: clap-info finds /usr/lib/clap/VESK.clap where CLAP hosts look and loads it: $described"
 fi
 
 "$root/tools/packaging/check-standalone.sh" vesk "$work/standalone" | sed 's/^/deb: /'

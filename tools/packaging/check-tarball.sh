@@ -38,6 +38,10 @@ for f in .vst3/VESK.vst3/Contents/x86_64-linux/VESK.so .lv2/VESK.lv2/manifest.tt
 done
 if [ -f "$folder/VESK.clap" ]; then
     [ -f "$home/.clap/VESK.clap" ] || fail "install.sh did not install ~/.clap/VESK.clap"
+    if [ -x "$build/clap-info/clap-info" ]; then
+        HOME=$home "$build/clap-info/clap-info" --list-clap-files | grep -q "$home/.clap/VESK.clap" ||
+            fail "clap-info does not find ~/.clap/VESK.clap"
+    fi
 fi
 grep -qx "Exec=$home/.local/bin/VESK" "$home/.local/share/applications/vesk.desktop" ||
     fail "the menu entry does not start the installed program"
@@ -48,7 +52,7 @@ env -u LV2_PATH HOME="$home" lv2info "$lv2_uri" | grep -q "Bundle: *file://$home
 scan=$(HOME=$home DISPLAY=:99999 VESK_DATA_DIR=$work/data "$build/bin/vesk-vst3-host" scan)
 [ "$(jq -r --arg f "$home/.vst3/VESK.vst3" '.plugins[] | select(.file == $f) | .name' <<<"$scan")" = VESK ] ||
     fail "a VST3 scan does not find ~/.vst3/VESK.vst3: $scan"
-echo "tarball: installed into a fresh home; lv2info and a VST3 scan find the plug-ins there"
+echo "tarball: installed into a fresh home; lv2info, a VST3 scan$([ -f "$folder/VESK.clap" ] && echo " and clap-info") find the plug-ins there"
 "$root/tools/packaging/check-standalone.sh" "$home/.local/bin/VESK" "$work/standalone" | sed 's/^/tarball: /'
 
 HOME=$home XDG_DATA_HOME="" "$folder/uninstall.sh" >"$work/uninstall.log" || fail "uninstall.sh failed"
