@@ -48,7 +48,8 @@ unset LV2_PATH
 
 lv2_uri=$(sed -n 's/^set(VESK_LV2_URI "\(.*\)")$/\1/p' "$root/deliverables/CMakeLists.txt")
 has_clap=0
-dpkg-deb -c "$deb" | grep -q '/usr/lib/clap/VESK.clap$' && has_clap=1
+dpkg-deb -c "$deb" >"$work/contents"
+grep -q '/usr/lib/clap/VESK.clap$' "$work/contents" && has_clap=1
 
 started=$SECONDS
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
@@ -67,7 +68,7 @@ for f in "${expected[@]}"; do
 done
 desktop-file-validate /usr/share/applications/vesk.desktop || fail "the desktop entry does not validate"
 [ "$(command -v vesk)" = /usr/bin/vesk ] || fail "vesk is not on the PATH"
-man -l /usr/share/man/man1/vesk.1.gz 2>&1 | grep -q "^NAME" || fail "the manual page does not render"
+grep -q "^NAME" <<<"$(man -l /usr/share/man/man1/vesk.1.gz 2>&1)" || fail "the manual page does not render"
 
 # The LV2 host's way: the URI on the default path (the user's ~/.lv2 is empty here).
 info=$(lv2info "$lv2_uri" 2>&1) || fail "lv2info does not find $lv2_uri: $info"

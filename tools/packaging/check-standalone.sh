@@ -86,7 +86,7 @@ wait_for 60 four_connected || fail "its JACK ports did not appear connected: $(j
 # The framework names its window in UTF-8 only, which xdotool reads and wmctrl does not.
 window_mapped() { xdotool search --onlyvisible --name '^VESK$' >/dev/null 2>&1; }
 wait_for 30 window_mapped || fail "no window titled VESK"
-window=$(xdotool search --onlyvisible --name '^VESK$' | head -n 1)
+window=$(xdotool search --onlyvisible --name '^VESK$' | awk 'NR == 1')
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 echo "standalone: window $geometry, JACK ports $(connected_ports | tr '\n' ' ')$(((($(date +%s%N) - started) / 1000000))) ms after the start"
 
@@ -103,7 +103,7 @@ wait "$vesk" || status=$?
 vesk=""
 [ "$status" -eq 0 ] || fail "it ended with exit code $status"
 if grep -q "JUCE Assertion failure" "$work/vesk.log"; then
-    fail "the framework asserted: $(grep "JUCE Assertion failure" "$work/vesk.log" | head -3)"
+    fail "the framework asserted: $(grep -m 3 "JUCE Assertion failure" "$work/vesk.log")"
 fi
 [ -s "$work/home/.config/VESK.settings" ] || fail "it left no properties file"
 echo "standalone: closed with exit code 0"

@@ -39,7 +39,7 @@ done
 if [ -f "$folder/VESK.clap" ]; then
     [ -f "$home/.clap/VESK.clap" ] || fail "install.sh did not install ~/.clap/VESK.clap"
     if [ -x "$build/clap-info/clap-info" ]; then
-        HOME=$home "$build/clap-info/clap-info" --list-clap-files | grep -q "$home/.clap/VESK.clap" ||
+        grep -q "$home/.clap/VESK.clap" <<<"$(HOME=$home "$build/clap-info/clap-info" --list-clap-files)" ||
             fail "clap-info does not find ~/.clap/VESK.clap"
     fi
 fi
@@ -47,7 +47,7 @@ grep -qx "Exec=$home/.local/bin/VESK" "$home/.local/share/applications/vesk.desk
     fail "the menu entry does not start the installed program"
 
 lv2_uri=$(sed -n 's/^set(VESK_LV2_URI "\(.*\)")$/\1/p' "$root/deliverables/CMakeLists.txt")
-env -u LV2_PATH HOME="$home" lv2info "$lv2_uri" | grep -q "Bundle: *file://$home/.lv2/VESK.lv2/" ||
+grep -q "Bundle: *file://$home/.lv2/VESK.lv2/" <<<"$(env -u LV2_PATH HOME="$home" lv2info "$lv2_uri")" ||
     fail "lv2info does not find the installed bundle"
 scan=$(HOME=$home DISPLAY=:99999 VESK_DATA_DIR=$work/data "$build/bin/vesk-vst3-host" scan)
 [ "$(jq -r --arg f "$home/.vst3/VESK.vst3" '.plugins[] | select(.file == $f) | .name' <<<"$scan")" = VESK ] ||

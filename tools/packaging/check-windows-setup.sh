@@ -36,7 +36,7 @@ listing() { (cd "$drive_c" && find . -path ./windows -prune -o -path '*/Temp' -p
 
 wineboot --init >/dev/null 2>&1
 wineserver --wait
-appdata=$(find "$drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Roaming' ! -path '*/Public/*' | head -n 1)
+appdata=$(find "$drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Roaming' ! -path '*/Public/*' | awk 'NR == 1')
 mkdir -p "$appdata/Morv/Vesk"
 echo '<VESKSETTINGS uiScale="0.75" showTooltips="0"/>' >"$appdata/Morv/Vesk/settings.xml"
 before=$(listing)
@@ -54,7 +54,7 @@ for f in "$vst3" "$program" "$drive_c/Program Files/VESK/Uninstall.exe" "$drive_
     "$shortcut" "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/VESK manual.lnk"; do
     [ -f "$f" ] || fail "${f#"$drive_c"/} is missing"
 done
-iconv -f UTF-16LE -t UTF-8 "$shortcut" 2>/dev/null | grep -aq 'VESK\\VESK.exe' || grep -aq 'VESK.exe' "$shortcut" ||
+grep -q 'VESK\\VESK.exe' <<<"$(strings -a "$shortcut"; strings -a -el "$shortcut")" ||
     fail "the Start-menu entry does not start VESK.exe"
 
 # The zip holds what the installer installed, byte for byte.
