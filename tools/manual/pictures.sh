@@ -35,8 +35,13 @@ busy=(--set feedback=70 --set pingpong=1 --set mix=45 --set drive=30 --set mod=2
 "$snapshot" "$out/settings.png" --panel settings
 "$snapshot" "$out/about.png" --panel about
 
-# What needs windows: the logo's menu, and the program in its frame on a JACK server.
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$snapshot" "$out/logo-menu.png" --menu
+# What needs windows: the menus, a typed value, and the program in its frame on a JACK server.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+    set -euo pipefail
+    "$1" "$2/logo-menu.png" --menu
+    "$1" "$2/knob-menu.png" --control-menu feedback
+    "$1" "$2/typed-value.png" --area controls --entry feedback --entry-text "55 %"
+' pictures "$snapshot" "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$root/tools/packaging/check-standalone.sh" --screenshot "$out/standalone.png" "$program" "$work" >/dev/null
