@@ -1,7 +1,7 @@
 ; The Windows installer of VESK, made with NSIS (makensis) by tools/packaging/windows-packages.sh:
 ;   makensis -DVERSION=1.0.0 -DSOURCE=FOLDER -DOUTFILE=SETUP.exe [-DWITH_CLAP] VESK.nsi
-; FOLDER holds VESK.exe, the VESK.vst3 bundle, VESK.clap (with WITH_CLAP), vesk.ico, LICENSE.txt
-; and the user's manual, manual.html.
+; FOLDER holds VESK.exe, the VESK.vst3 bundle, VESK.clap (with WITH_CLAP), vesk.ico, LICENSE.txt,
+; the user's manual (manual.html) and the picture of the first and last pages (installer.bmp).
 ;
 ; It installs for every user of the machine: the VST3 bundle into Common Files\VST3, the CLAP
 ; into Common Files\CLAP, the program and its manual into Program Files\VESK with Start-menu
@@ -36,6 +36,7 @@ VIAddVersionKey "LegalCopyright" "(c) 2026 Morv"
 
 !define MUI_ICON "${SOURCE}\vesk.ico"
 !define MUI_UNICON "${SOURCE}\vesk.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SOURCE}\installer.bmp"
 !define MUI_ABORTWARNING
 !ifdef WITH_CLAP
     !define CLAP_LINE "- the CLAP plug-in, in Common Files\CLAP$\r$\n"

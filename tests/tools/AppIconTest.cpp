@@ -1,5 +1,5 @@
-// vesk-icon: the icon at every size a desktop asks for, and a Windows icon file whose entries are
-// the same pictures.
+// vesk-icon: the icon at every size a desktop asks for, a Windows icon file whose entries are the
+// same pictures, and the Windows installer's picture.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -126,4 +126,35 @@ TEST_F(AppIcon, TheWindowsIconHoldsTheSamePicturesInItsEntries)
         EXPECT_EQ(wrongMask, 0);
     }
     EXPECT_EQ(expectedOffset, ico.getSize());
+}
+
+TEST_F(AppIcon, TheInstallersPictureIsABitmapWithTheLitLogoAtItsTop)
+{
+    juce::MemoryBlock bmp;
+    ASSERT_TRUE(dir.getChildFile("installer.bmp").loadFileAsData(bmp));
+    ASSERT_GE(bmp.getSize(), 54u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(static_cast<size_t>(readLittleEndian(bmp, 2, 4)), bmp.getSize());
+    const auto offset = static_cast<size_t>(readLittleEndian(bmp, 10, 4));
+    const int width = readLittleEndian(bmp, 18, 4), height = readLittleEndian(bmp, 22, 4);
+    EXPECT_EQ(width, 164); // the size the installer's pages show without scaling
+    EXPECT_EQ(height, 314);
+    EXPECT_EQ(readLittleEndian(bmp, 28, 2), 24);
+    const size_t row = static_cast<size_t>((width * 3 + 3) / 4 * 4);
+    ASSERT_EQ(offset + row * static_cast<size_t>(height), bmp.getSize());
+
+    // Rows run from the bottom up: the last rows of the file are the top, where the logo shines.
+    auto meanLevel = [&](int topRow, int rows)
+    {
+        double sum = 0.0;
+        for (int y = topRow; y < topRow + rows; ++y)
+        {
+            const size_t start = offset + row * static_cast<size_t>(height - 1 - y);
+            for (size_t i = 0; i < static_cast<size_t>(width * 3); ++i)
+                sum += static_cast<juce::uint8>(bmp[start + i]);
+        }
+        return sum / (rows * width * 3);
+    };
+    EXPECT_GT(meanLevel(50, 60), 2.0 * meanLevel(height - 60, 60));
 }

@@ -51,6 +51,31 @@ juce::Image drawMaster()
 }
 } // namespace
 
+juce::Image drawInstallerPicture()
+{
+    // Drawn at four times the size and filtered down, like the icon.
+    constexpr int width = 164, height = 314, oversampling = 4;
+    juce::Image image(juce::Image::RGB, width * oversampling, height * oversampling, true);
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(oversampling)));
+        const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+        gui::drawBackground(g, area, 0.7f, 0.0f);
+
+        const float logoWidth = 148.0f;
+        const juce::Rectangle<float> logo(8.0f, 40.0f, logoWidth, logoWidth * 389.0f / 700.0f);
+        gui::drawLogoGlow(g, logo, 1.0f);
+
+        // Darker towards the foot, where the installer's page has nothing over it.
+        g.setGradientFill(juce::ColourGradient(juce::Colours::transparentBlack, 0.0f,
+                                               area.getHeight() * 0.45f, juce::Colours::black.withAlpha(0.7f),
+                                               0.0f, area.getHeight(), false));
+        g.fillRect(area);
+        gui::drawEngravedLine(g, 24.0f, area.getWidth() - 24.0f, logo.getBottom() + 18.0f, 0.8f);
+    }
+    return gui::ImageResampler::resample(image, width, height);
+}
+
 juce::Image drawAppIcon(int size)
 {
     static const juce::Image master = drawMaster();

@@ -2,9 +2,10 @@
 //
 //   vesk-icon OUTPUT_DIR
 //
-// OUTPUT_DIR receives vesk-SIZE.png for each size a desktop's icon theme looks for and vesk.ico
-// for Windows. The same bytes on every run.
+// OUTPUT_DIR receives vesk-SIZE.png for each size a desktop's icon theme looks for, vesk.ico for
+// Windows and installer.bmp, the Windows installer's picture. The same bytes on every run.
 #include "AppIcon.h"
+#include "BitmapFile.h"
 #include "CommandLine.h"
 #include "IconFile.h"
 #include "ToolError.h"
@@ -20,7 +21,8 @@ using namespace vesk::tools;
 const char* const usage = "usage: vesk-icon OUTPUT_DIR\n"
                           "\n"
                           "Writes the program's icon into OUTPUT_DIR: vesk-SIZE.png for the desktop's\n"
-                          "icon sizes and vesk.ico for Windows.\n";
+                          "icon sizes and vesk.ico for Windows; and installer.bmp, the picture of the\n"
+                          "Windows installer's first and last pages.\n";
 
 bool writePng(const juce::Image& image, const juce::File& file)
 {
@@ -72,12 +74,15 @@ int main(int argc, char** argv)
     std::vector<juce::Image> entries;
     for (const int size : windowsIconSizes)
         entries.push_back(drawAppIcon(size));
-    const auto ico = outDir.getChildFile("vesk.ico");
-    const auto data = makeIconFile(entries);
-    if (!ico.replaceWithData(data.getData(), data.getSize()))
+    for (const auto& [name, data] : {std::pair{"vesk.ico", makeIconFile(entries)},
+                                     std::pair{"installer.bmp", makeBitmapFile(drawInstallerPicture())}})
     {
-        std::cerr << "vesk-icon: cannot write " << ico.getFullPathName() << "\n";
-        return 1;
+        const auto file = outDir.getChildFile(name);
+        if (!file.replaceWithData(data.getData(), data.getSize()))
+        {
+            std::cerr << "vesk-icon: cannot write " << file.getFullPathName() << "\n";
+            return 1;
+        }
     }
     return 0;
 }

@@ -41,7 +41,7 @@ if [ -f "$artefacts/CLAP/VESK.clap" ]; then
     cp "$artefacts/CLAP/VESK.clap" "$out/"
 fi
 "$build/bin/vesk-icon" "$out/icons" >/dev/null
-rm -f "$out/icons/vesk.ico"
+rm -f "$out/icons/vesk.ico" "$out/icons/installer.bmp"
 cp "$root/deliverables/linux/install.sh" "$root/deliverables/linux/uninstall.sh" \
     "$root/deliverables/linux/vesk.desktop" "$out/"
 vesk_fill "$root/deliverables/linux/README.txt" "$out/README.txt"

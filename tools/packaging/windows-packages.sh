@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Windows installer VESK-VERSION-win64-setup.exe (NSIS) and the zip VESK-VERSION-win64.zip
-# of the same files from a Windows build (tools/build-windows.sh) and a folder with the icon
-# (vesk.ico, from vesk-icon) and the user's manual (manual.html, from tools/manual/render.sh).
+# of the same files from a Windows build (tools/build-windows.sh) and a folder with the icon and the
+# installer's picture (vesk.ico, installer.bmp: vesk-icon) and the user's manual (manual.html:
+# tools/manual/render.sh).
 #   tools/packaging/windows-packages.sh WINDOWS_BUILD_DIR EXTRAS_DIR OUTPUT_DIR
 set -euo pipefail
 
@@ -48,12 +49,12 @@ for text in LICENSE.txt README.txt; do
     sed 's/$/\r/' "$work/$text" >"$files/$text"
 done
 
-# The installer's own files: the icon, the licence; the zip's read-me is the zip's alone.
+# The installer's own files: the icon, its picture, the licence; the zip's read-me is the zip's alone.
 setup=$work/setup
 mkdir -p "$setup"
 cp -R "$files"/. "$setup/"
 rm "$setup/README.txt"
-cp "$extras/vesk.ico" "$setup/"
+cp "$extras/vesk.ico" "$extras/installer.bmp" "$setup/"
 size_kb=$(du -sk "$setup" | cut -f1)
 makensis -V2 -NOCD -DVERSION="$version" -DSOURCE="$setup" -DOUTFILE="$out/$name-setup.exe" \
     -DREPOSITORY="$(vesk_repository_url)" -DMANUAL="$(vesk_manual_url)" -DSIZE_KB="$size_kb" \
