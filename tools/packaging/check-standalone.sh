@@ -62,7 +62,9 @@ cleanup() {
     wait "$wm" 2>/dev/null || true
 }
 trap cleanup EXIT
-server_up() { jack_lsp >/dev/null 2>&1; }
+# Up means its driver's ports are there: a client that comes earlier finds a sound card without
+# channels.
+server_up() { [ "$(jack_lsp 2>/dev/null | grep -cE '^system:(capture|playback)_[12]$')" -eq 4 ]; }
 wait_for 20 server_up || fail "the JACK server did not start"
 
 cat >"$work/home/.config/VESK.settings" <<'EOF'
