@@ -60,6 +60,10 @@ makensis -V2 -NOCD -DVERSION="$version" -DSOURCE="$setup" -DOUTFILE="$out/$name-
     -DREPOSITORY="$(vesk_repository_url)" -DMANUAL="$(vesk_manual_url)" -DSIZE_KB="$size_kb" \
     "${with_clap[@]}" "$root/deliverables/windows/VESK.nsi"
 
+# The zip's files dated as tools/package.sh dates the Linux ones.
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+    find "$files" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+fi
 rm -f "$out/$name.zip"
 (cd "$work" && zip -q -r -X "$out/$name.zip" "$name")
 echo "$out/$name-setup.exe"
