@@ -32,6 +32,8 @@ busy=(--set feedback=70 --set pingpong=1 --set mix=45 --set drive=30 --set mod=2
 "$snapshot" "$out/filter-narrow.png" --area filter --set lowcut=600 --set highcut=2500
 # Free time: SYNC off, the TIME knob in milliseconds.
 "$snapshot" "$out/free-time.png" --area controls --set sync=0 --set timems=480
+# The preset bar and the A/B compare, with a factory preset loaded and changed.
+"$snapshot" "$out/presets.png" --area top --preset "Dub Echo" --set feedback=80
 "$snapshot" "$out/settings.png" --panel settings
 "$snapshot" "$out/about.png" --panel about
 
@@ -39,6 +41,7 @@ busy=(--set feedback=70 --set pingpong=1 --set mix=45 --set drive=30 --set mod=2
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     set -euo pipefail
     "$1" "$2/logo-menu.png" --menu
+    "$1" "$2/preset-menu.png" --preset-menu
     "$1" "$2/knob-menu.png" --control-menu feedback
     "$1" "$2/typed-value.png" --area controls --entry feedback --entry-text "55 %"
 ' pictures "$snapshot" "$out"
