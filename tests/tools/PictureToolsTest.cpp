@@ -74,7 +74,7 @@ TEST_F(PictureTools, SnapshotCutsToOnePartOfTheEditorAtItsScale)
         int width, height;
     };
     for (const auto& c :
-         {Case{"tape", "1", 300, 202}, Case{"filter", "1", 300, 202}, Case{"screen", "1.5", 1440, 375},
+         {Case{"tape", "1", 300, 202}, Case{"filter", "1", 300, 202}, Case{"screen", "1.5", 1440, 351},
           Case{"top", "1", 960, 106}, Case{"controls", "2", 1920, 536}})
     {
         ASSERT_EQ(run(VESK_SNAPSHOT_BIN, {path("part.png"), "--area", c.area, "--scale", c.scale}), 0)

@@ -92,8 +92,8 @@ juce::Rectangle<float> designArea(const juce::String& name)
     const auto whole = juce::Rectangle<float>(0.0f, 0.0f, Layout::designWidth, Layout::designHeight);
     if (name == "top") // down to the switches
         return whole.withBottom(static_cast<float>(Layout::plaqueBounds().getY()));
-    if (name == "screen")
-        return screen;
+    if (name == "screen") // below the switches that straddle its top edge
+        return screen.withTop(static_cast<float>(Layout::plaqueBounds().getBottom()));
     if (name == "tape")
         return Layout::tapeArea;
     if (name == "filter")
