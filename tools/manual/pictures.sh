@@ -32,6 +32,10 @@ busy=(--set feedback=70 --set pingpong=1 --set mix=45 --set drive=30 --set mod=2
 "$snapshot" "$out/filter-narrow.png" --area filter --set lowcut=600 --set highcut=2500
 # Free time: SYNC off, the TIME knob in milliseconds.
 "$snapshot" "$out/free-time.png" --area controls --set sync=0 --set timems=480
+# VESK's own tempo, tapped: the tempo line says TAP.
+"$snapshot" "$out/tempo-tap.png" --area screen --own-tempo tap=96
+# The program's line while it has no audio.
+"$snapshot" "$out/standalone-no-audio.png" --audio-problem "No audio: the JACK server is not running"
 # The preset bar and the A/B compare, with a factory preset loaded and changed.
 "$snapshot" "$out/presets.png" --area top --preset "Dub Echo" --set feedback=80
 "$snapshot" "$out/settings.png" --panel settings
