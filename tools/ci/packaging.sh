@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # CI leg: the release artefacts (tools/package.sh) from the builds the Linux and Windows legs made,
 # with their sizes and lintian's verdict, then each installed and removed as its user would:
-# the Debian package with apt-get (tools/packaging/check-deb.sh), the tarball into a fresh home
-# folder (check-tarball.sh), the Windows installer silently under Wine (check-windows-setup.sh).
+# the Debian package with apt-get on the machine itself (tools/packaging/check-deb.sh; so this leg
+# runs after every other one, whose hosts would see it, and removes it even when a check fails),
+# the tarball into a fresh home folder (check-tarball.sh), the Windows installer silently under
+# Wine (check-windows-setup.sh).
 # The Windows part is skipped, and said so, when the Windows leg built nothing. Those builds report
 # the framework's assertions (the checks fail on one); a release is packed from plain Release
 # builds, which tools/package.sh makes by itself.

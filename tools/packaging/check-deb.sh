@@ -3,9 +3,9 @@
 # starts the installed program, removes the package and checks that nothing of it is left.
 #   tools/packaging/check-deb.sh DEB LINUX_BUILD
 # LINUX_BUILD is the build the package came from: its VST3 host scans the system's folders.
-# Needs root. It all happens in a private mount namespace in which /usr, /etc and /var are
-# overlays on the machine's own: the machine, and whatever else runs on it, never sees the
-# package, and after the removal the overlays show exactly what the package left behind.
+# Needs root, and installs on this machine as a user does: run it after every other test, since
+# the hosts of those tests would see the installed VESK too. The package is removed again when a
+# check fails or the script is stopped. It refuses to run while a vesk package is installed.
 #   VESK_VST3_VALIDATOR  Steinberg's validator (default: ../shared/tools/vst3-validator/validator)
 set -euo pipefail
 
@@ -17,42 +17,68 @@ fi
 deb=$(realpath "$1")
 build=$(realpath "$2")
 
-if [ -z "${VESK_DEB_CHECK_DIR:-}" ]; then
-    "$root/tools/apt-install.sh" xvfb xauth x11-utils xdotool openbox wmctrl jackd2 lilv-utils desktop-file-utils jq
-    if [ "$(id -u)" -ne 0 ]; then
-        exec sudo "$0" "$@"
-    fi
-    work=$(mktemp -d /tmp/vesk-deb-check.XXXXXX)
-    status=0
-    VESK_DEB_CHECK_DIR=$work unshare --mount --propagation private "$0" "$@" || status=$?
-    rm -rf "$work"
-    exit $status
+"$root/tools/apt-install.sh" xvfb xauth x11-utils xdotool openbox wmctrl jackd2 lilv-utils desktop-file-utils jq
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo "$0" "$@"
 fi
-
-work=$VESK_DEB_CHECK_DIR
-for d in usr etc var; do
-    # The machine's own folder stays in view beside the overlay, to compare with.
-    mkdir -p "$work/overlay/$d/upper" "$work/overlay/$d/work" "$work/machine/$d"
-    mount --bind "/$d" "$work/machine/$d"
-    mount -t overlay overlay -o "lowerdir=/$d,upperdir=$work/overlay/$d/upper,workdir=$work/overlay/$d/work" "/$d"
-done
 
 fail() {
     echo "deb: $*" >&2
     exit 1
 }
+# Installed, or its configuration files still there after a removal.
+installed() {
+    local s
+    s=$(dpkg-query -W -f='${db:Status-Status}' vesk 2>/dev/null) || return 1
+    [ -n "$s" ] && [ "$s" != not-installed ]
+}
+installed && fail "a vesk package is installed already ($(dpkg-query -W -f='${Version}' vesk)); remove it first"
+
+work=$(mktemp -d /tmp/vesk-deb-check.XXXXXX)
+# Another helper's apt-get may hold the lock for a while.
+apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
+ours=0
+cleanup() {
+    local status=$?
+    if [ "$ours" -eq 1 ] && installed; then
+        echo "deb: removing the package after a failed check" >&2
+        DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge vesk >"$work/purge-on-failure.log" 2>&1 ||
+            echo "deb: apt-get purge vesk failed too: $(tail -n 5 "$work/purge-on-failure.log")" >&2
+    fi
+    rm -rf "$work"
+    exit $status
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
 home=$work/home
 mkdir -p "$home"
 export HOME=$home
 unset LV2_PATH
 
+# What the removal must give back: every folder the package writes into (those there before),
+# all of /etc, and whatever is named after VESK.
+dpkg-deb -c "$deb" >"$work/contents"
+folders=$(awk '$1 ~ /^d/ {sub(/^\./, "", $6); sub(/\/$/, "", $6); if ($6 != "") print $6}' "$work/contents")
+snapshot() {
+    {
+        for d in $folders; do
+            [ ! -d "$d" ] || find "$d" -mindepth 1 -maxdepth 1
+        done
+        find /etc -mindepth 1
+        find /usr /etc /var -xdev -iname '*vesk*' 2>/dev/null
+    } | grep -vE '^/var/(lib/dpkg|lib/apt|cache/|log/)|^/usr/share/icons/hicolor/icon-theme\.cache$|^/usr/share/applications/mimeinfo\.cache$|^/etc/ld\.so\.cache$' |
+        sort -u
+}
+snapshot >"$work/before"
+
 lv2_uri=$(sed -n 's/^set(VESK_LV2_URI "\(.*\)")$/\1/p' "$root/deliverables/CMakeLists.txt")
 has_clap=0
-dpkg-deb -c "$deb" >"$work/contents"
 grep -q '/usr/lib/clap/VESK.clap$' "$work/contents" && has_clap=1
 
 started=$SECONDS
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
+ours=1
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
     fail "apt-get install failed: $(tail -n 20 "$work/install.log")"
 echo "deb: installed with apt-get in $((SECONDS - started)) s: $(dpkg-query -W -f='${Package} ${Version}, ${Installed-Size} KB' vesk)"
 dpkg -L vesk | sort >"$work/files"
@@ -109,25 +135,19 @@ fi
 
 "$root/tools/packaging/check-standalone.sh" vesk "$work/standalone" | sed 's/^/deb: /'
 
-# The removal. The overlays then hold only what the package changed and did not take back.
+# The removal.
 started=$SECONDS
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vesk >"$work/purge.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge vesk >"$work/purge.log" 2>&1 ||
     fail "apt-get purge failed: $(tail -n 20 "$work/purge.log")"
 echo "deb: removed with apt-get purge in $((SECONDS - started)) s"
-if dpkg-query -W vesk >/dev/null 2>&1; then
+if installed; then
     fail "dpkg still knows the package"
 fi
 left=$(while read -r f; do if [ -e "$f" ] && [ ! -d "$f" ]; then echo "$f"; fi; done <"$work/files")
 [ -z "$left" ] || fail "files of the package are left: $left"
-# What may remain: the package manager's own records and logs, and the caches the desktop's
-# triggers rebuilt (icons, menus, manual pages), which are the system's.
-changed=$(cd "$work/overlay" && find usr/upper etc/upper var/upper \( -type f -o -type l -o -type c \) |
-    sed 's|^\([a-z]*\)/upper/|/\1/|' |
-    grep -vE '^/var/(lib/dpkg|lib/apt|cache/|log/)|^/usr/share/icons/hicolor/icon-theme\.cache$|^/usr/share/applications/mimeinfo\.cache$|^/etc/ld\.so\.cache$' || true)
-[ -z "$changed" ] || fail "the removal left changes behind: $changed"
-new_folders=$(cd "$work/overlay" && find usr/upper etc/upper var/upper -mindepth 1 -type d | sed 's|/upper/|/|' |
-    while read -r d; do [ -d "$work/machine/$d" ] || echo "/$d"; done)
-[ -z "$new_folders" ] || fail "the removal left folders behind: $new_folders"
-named=$(cd "$work/overlay" && find usr/upper etc/upper var/upper -iname '*vesk*')
-[ -z "$named" ] || fail "something named after VESK is left: $named"
+# The package manager's own records and logs may remain, and the caches the desktop's triggers
+# rebuilt (icons, menus, manual pages), which are the system's.
+snapshot >"$work/after"
+changed=$(comm -13 "$work/before" "$work/after")
+[ -z "$changed" ] || fail "the removal left behind: $changed"
 echo "deb: nothing of the package is left"
