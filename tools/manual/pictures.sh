@@ -44,7 +44,7 @@ busy=(--set feedback=70 --set pingpong=1 --set mix=45 --set drive=30 --set mod=2
 # What needs windows: the menus, a typed value, and the program in its frame on a JACK server.
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     set -euo pipefail
-    "$1" "$2/logo-menu.png" --menu
+    "$1" "$2/logo-menu.png" --menu --hq-saturation
     "$1" "$2/preset-menu.png" --preset-menu
     "$1" "$2/knob-menu.png" --control-menu feedback
     "$1" "$2/typed-value.png" --area controls --entry feedback --entry-text "55 %"
