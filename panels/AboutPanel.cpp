@@ -7,6 +7,7 @@
 namespace vesk::gui
 {
 const char* const AboutPanel::versionLine = "Stereo tape delay  -  version " VESK_VERSION_STRING;
+const char* const AboutPanel::manualLine = "User's manual: " VESK_MANUAL_URL;
 const char* const AboutPanel::description =
     "Tempo sync or free time, offset, ping-pong, tape drive, wow and flutter, "
     "ducking, filters and width. Made by Morv.";
@@ -38,7 +39,7 @@ AboutPanel::Bands AboutPanel::bandsFor(juce::Rectangle<int> area)
     take(112.0f);
     b.version = take(22.0f);
     take(8.0f);
-    b.empty = take(22.0f);
+    b.manual = take(22.0f);
     b.dividerY = take(8.0f).getBottom();
     take(14.0f);
     b.description = take(44.0f);
@@ -55,6 +56,9 @@ void AboutPanel::paintContent(juce::Graphics& g, juce::Rectangle<int> area)
 
     g.setColour(midColour);
     drawWrappedText(g, makeFont(13.0f, false, 0.0f), versionLine, b.version, juce::Justification::centred);
+
+    g.setFont(makeFont(11.5f, false, 0.0f));
+    g.drawFittedText(manualLine, b.manual.toNearestInt(), juce::Justification::centred, 1);
 
     drawEngravedLine(g, static_cast<float>(area.getX()) + 30.0f, static_cast<float>(area.getRight()) - 30.0f,
                      b.dividerY, 0.5f);

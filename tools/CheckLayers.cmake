@@ -10,6 +10,7 @@ set(layer_names framework-core settings engine gui deliverables)
 # Target name (regex) -> layer, first match wins.
 set(rules
     "^vesk_juce_gui$|^vesk_juce_devices$|^vesk_images$:gui"
+    "^vesk_app_icon$|^vesk-icon$|^manual-tests$:gui"
     "^vesk_juce_(base|graphics)$|^vesk_framework_config$|^vesk_tool_headers$|^vesk_test_base$|^vesk_clap_host$|^vesk_vst3_direct$|^vesk-vst3-view-host$|^vesk_test_screen$:framework-core"
     "^vesk_juce_audio$:engine"
     "^vesk_settings$|^settings-tests$|^vesk_settings_reader_check$|^vesk-fuzz-settings$:settings"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds VESK for 64-bit Windows on this Debian machine: the VST3 plug-in and the standalone
-# program, cross-compiled with MinGW-w64 against the upstream JUCE 7 tree (Debian's JUCE package
+# Builds VESK for 64-bit Windows on this Debian machine: the VST3 plug-in, the standalone
+# program and the CLAP plug-in (when the clap-juce-extensions tree is there), cross-compiled with MinGW-w64 against the upstream JUCE 7 tree (Debian's JUCE package
 # lacks the image and zlib code a Windows build compiles in). Installs the packages it needs.
 #   tools/build-windows.sh [--all]
 # --all builds the tests too, and the framework then reports its assertions (the tests turn them
@@ -38,9 +38,15 @@ CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/windows-x64-mingw.cmake" \
     -DVESK_JUCE_SOURCE_DIR="$(cd "$juce" && pwd)" \
     -DCMAKE_BUILD_TYPE=Release -DVESK_LOG_ASSERTIONS=$assertions -DVESK_BUILD_BENCHMARKS=OFF
+if [ ${#targets[@]} -gt 0 ] && grep -q '^VESK_CLAP_BUILT:INTERNAL=ON$' "$build/CMakeCache.txt"; then
+    targets+=(VESK_CLAP)
+fi
 cmake --build "$build" -j "$jobs" "${targets[@]}"
 
 artefacts=$build/deliverables/VESK_artefacts/Release
 echo
 echo "VST3 plug-in:       $artefacts/VST3/VESK.vst3"
 echo "standalone program: $artefacts/Standalone/VESK.exe"
+if [ -f "$artefacts/CLAP/VESK.clap" ]; then
+    echo "CLAP plug-in:       $artefacts/CLAP/VESK.clap"
+fi

@@ -14,7 +14,7 @@ packages=(
     libjack-jackd2-dev          # JACK headers: the standalone's JACK device type and its test
     jackd2                      # the JACK server the standalone test runs on
     xvfb                        # private X servers for the window and menu tests
-    xauth                       # xvfb-run, for the picture tools' --menu (see the README)
+    xauth                       # xvfb-run, for the picture tools' --menu (see docs/tools.md)
     liblilv-dev                 # lilv: the console LV2 host (vesk-lv2-host) and its tests
     lv2-dev                     # the standard LV2 vocabularies and lv2_validate, for the LV2 bundle test
     sordi                       # sord_validate, which lv2_validate runs

@@ -43,6 +43,7 @@ const Tool tools[] = {
     {VESK_LOOK_SHEET_BIN, {"-sheet.png"}},
     {VESK_SNAPSHOT_BIN, {"-editor.png"}},
     {VESK_ART_BIN, {"-images"}},
+    {VESK_ICON_BIN, {"-icons"}},
     {VESK_VST3_HOST_BIN, {}},
 #ifdef VESK_LV2_HOST_BIN
     {VESK_LV2_HOST_BIN, {"process", "urn:x", "in.wav", "-out.wav"}},

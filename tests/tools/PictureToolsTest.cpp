@@ -64,3 +64,36 @@ TEST_F(PictureTools, SnapshotIsTheEditorAtItsScaleAndRepeatable)
     EXPECT_TRUE(message.contains("unknown panel")) << message;
     EXPECT_FALSE(juce::File(path("x.png")).exists());
 }
+
+TEST_F(PictureTools, SnapshotCutsToOnePartOfTheEditorAtItsScale)
+{
+    struct Case
+    {
+        const char* area;
+        const char* scale;
+        int width, height;
+    };
+    for (const auto& c :
+         {Case{"tape", "1", 300, 202}, Case{"filter", "1", 300, 202}, Case{"screen", "1.5", 1440, 351},
+          Case{"top", "1", 960, 106}, Case{"controls", "2", 1920, 536}})
+    {
+        ASSERT_EQ(run(VESK_SNAPSHOT_BIN, {path("part.png"), "--area", c.area, "--scale", c.scale}), 0)
+            << c.area;
+        const auto part = juce::ImageFileFormat::loadFrom(juce::File(path("part.png")));
+        EXPECT_EQ(part.getWidth(), c.width) << c.area;
+        EXPECT_EQ(part.getHeight(), c.height) << c.area;
+    }
+
+    // The TAPE section cut out is the same pixels as in the whole editor.
+    ASSERT_EQ(run(VESK_SNAPSHOT_BIN, {path("whole.png")}), 0);
+    ASSERT_EQ(run(VESK_SNAPSHOT_BIN, {path("tape.png"), "--area", "tape"}), 0);
+    const auto whole = juce::ImageFileFormat::loadFrom(juce::File(path("whole.png")));
+    const auto tape = juce::ImageFileFormat::loadFrom(juce::File(path("tape.png")));
+    for (const auto& [x, y] : {std::pair{0, 0}, {150, 100}, {299, 201}})
+        EXPECT_EQ(tape.getPixelAt(x, y), whole.getPixelAt(24 + x, 414 + y)) << x << "," << y;
+
+    juce::String message;
+    EXPECT_EQ(run(VESK_SNAPSHOT_BIN, {path("y.png"), "--area", "knobs"}, &message), 2);
+    EXPECT_TRUE(message.contains("unknown area")) << message;
+    EXPECT_FALSE(juce::File(path("y.png")).exists());
+}

@@ -5,6 +5,7 @@
 #include "ParameterSettings.h"
 #include "ToolError.h"
 #include "editor/DelayEditor.h"
+#include "editor/EditorLayout.h"
 #include "engine/DelayProcessor.h"
 
 namespace vesk::tools
@@ -83,6 +84,25 @@ struct FixedAudioStatus final : gui::AudioStatus
     void openAudioSettings() override {}
 };
 
+// A named part of the editor, in design units.
+juce::Rectangle<float> designArea(const juce::String& name)
+{
+    using Layout = gui::EditorLayout;
+    const auto& screen = Layout::screenArea;
+    const auto whole = juce::Rectangle<float>(0.0f, 0.0f, Layout::designWidth, Layout::designHeight);
+    if (name == "top") // down to the switches
+        return whole.withBottom(static_cast<float>(Layout::plaqueBounds().getY()));
+    if (name == "screen") // below the switches that straddle its top edge
+        return screen.withTop(static_cast<float>(Layout::plaqueBounds().getBottom()));
+    if (name == "tape")
+        return Layout::tapeArea;
+    if (name == "filter")
+        return Layout::filterArea;
+    if (name == "controls")
+        return whole.withTop(screen.getBottom());
+    throw ToolError(("unknown area '" + name + "' (top, screen, tape, filter or controls)").toStdString());
+}
+
 void publishPeaks(DelayProcessor& processor, const float* peaks)
 {
     processor.inputPeaks[0] = peaks[0];
@@ -157,6 +177,9 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
             editor->getPresetBar().onMenu();
     }
 
+    const auto cut =
+        request.area.isEmpty() ? std::optional<juce::Rectangle<float>>() : designArea(request.area);
+
     // The keyboard focus needs the editor in a window; the picture is taken the same way.
     if (request.focus.isNotEmpty() || request.entry.isNotEmpty())
     {
@@ -203,6 +226,8 @@ juce::Image renderEditorSnapshot(const SnapshotRequest& request)
     juce::PopupMenu::dismissAllActiveMenus();
     editor->getValueEntry().cancel();
     editor->setAudioStatus(nullptr);
-    return image;
+    if (!cut)
+        return image;
+    return image.getClippedImage((*cut * request.scale).getSmallestIntegerContainer());
 }
 } // namespace vesk::tools

@@ -32,6 +32,10 @@ struct SnapshotRequest
     juce::String entryText;   // typed into that field
     bool entryReturn = false; // and Return pressed: applied, or marked when it is not a value
     juce::String controlMenu; // its right-click menu open (needs a display)
+    // "" for the whole editor, or one part of it: "top" (the meters and the logo, above the
+    // switches), "screen" (the echo display under the switches), "tape" and "filter" (those
+    // sections), "controls" (everything below the display).
+    juce::String area;
 };
 
 // Renders the editor offscreen, the same picture for the same request. Throws ToolError.

@@ -23,6 +23,7 @@ const char* const usage =
     "                     [--preset NAME] [--panel settings|about] [--menu] [--preset-menu]\n"
     "                     [--hover-logo] [--hq-saturation] [--focus ID]\n"
     "                     [--entry ID [--entry-text TEXT] [--entry-return]] [--control-menu ID]\n"
+    "                     [--area top|screen|tape|filter|controls]\n"
     "\n"
     "Renders the editor offscreen into a PNG, the same picture for the same arguments:\n"
     "a factory preset and parameters, published peaks, tempo and delay, VESK's own tempo, input\n"
@@ -32,7 +33,8 @@ const char* const usage =
     "and dry are the switches, tap the TAP control, logo the logo button): the keyboard focus on it\n"
     "and its right-click menu need a display; --entry opens its typed-value field (readout: the\n"
     "echo display's delay, tempo: its tempo), with TEXT typed and, with\n"
-    "--entry-return, Return pressed (a text that is not a value stays, marked).\n";
+    "--entry-return, Return pressed (a text that is not a value stays, marked). --area keeps one\n"
+    "part of the editor.\n";
 
 float number(const juce::String& option, const juce::String& text, float low, float high)
 {
@@ -108,6 +110,8 @@ SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
             r.entryReturn = true;
         else if (arg == "--control-menu")
             r.controlMenu = next();
+        else if (arg == "--area")
+            r.area = next();
         else if (arg.startsWith("--"))
             throw ToolError(("unknown option " + arg).toStdString());
         else

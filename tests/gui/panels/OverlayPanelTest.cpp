@@ -74,6 +74,30 @@ TEST(OverlayPanel, ALongTitleEndsInsideTheCard)
     EXPECT_LT(beyond.getBrightness(), 0.2f);
 }
 
+TEST(AboutPanel, TheManualsAddressIsWrittenWholeInItsBand)
+{
+    AboutPanel panel;
+    panel.setSize(960, 640);
+    const auto band = AboutPanel::bandsFor(panel.getContentBounds()).manual.toNearestInt();
+    const auto image = panel.createComponentSnapshot(panel.getLocalBounds());
+
+    // The text's extent: a line squeezed to fit (an address too long for the band) would reach
+    // both of its ends.
+    int left = band.getRight(), right = band.getX(), lit = 0;
+    for (int y = band.getY(); y < band.getBottom(); ++y)
+        for (int x = band.getX(); x < band.getRight(); ++x)
+            if (image.getPixelAt(x, y).getBrightness() > 0.4f)
+            {
+                ++lit;
+                left = juce::jmin(left, x);
+                right = juce::jmax(right, x);
+            }
+    EXPECT_GT(lit, 200) << "no text in the band";
+    EXPECT_GE(left - band.getX(), 10);
+    EXPECT_GE(band.getRight() - right, 10);
+    EXPECT_TRUE(juce::String(AboutPanel::manualLine).endsWith("/docs/manual.md")) << AboutPanel::manualLine;
+}
+
 TEST(AboutPanel, BandsAtTheDesignSizeAndShrinkingFromTheBottom)
 {
     AboutPanel panel;
@@ -85,7 +109,7 @@ TEST(AboutPanel, BandsAtTheDesignSizeAndShrinkingFromTheBottom)
     const auto b = AboutPanel::bandsFor(content);
     EXPECT_EQ(b.logo, juce::Rectangle<float>(355.0f, 148.5f, 250.0f, 121.0f));
     EXPECT_EQ(b.version, juce::Rectangle<float>(260, 267, 440, 22));
-    EXPECT_EQ(b.empty, juce::Rectangle<float>(260, 297, 440, 22));
+    EXPECT_EQ(b.manual, juce::Rectangle<float>(260, 297, 440, 22));
     EXPECT_FLOAT_EQ(b.dividerY, 327.0f);
     EXPECT_EQ(b.description, juce::Rectangle<float>(260, 341, 440, 44));
     EXPECT_EQ(b.legal, juce::Rectangle<float>(260, 391, 440, 86));
