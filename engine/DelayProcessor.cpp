@@ -34,7 +34,7 @@ DelayProcessor::DelayProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters(*this, nullptr, juce::Identifier("VESK"), createParameterLayout())
+      parameters(*this, nullptr, juce::Identifier(Identity::stateTag), createParameterLayout())
 {
     live.attach(parameters);
 
@@ -45,7 +45,7 @@ DelayProcessor::~DelayProcessor() = default;
 
 const juce::String DelayProcessor::getName() const
 {
-    return "VESK";
+    return Identity::name;
 }
 
 void DelayProcessor::prepareToPlay(double newSampleRate, int)

@@ -11,6 +11,7 @@
 #include "engine/SignalPath.h"
 #include "engine/TapTempo.h"
 #include "engine/TempoSource.h"
+#include "settings/Identity.h"
 #include "settings/MachineSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -148,7 +149,7 @@ private:
     SoundSlots slots{parameters, plainValues};
     void tellHostTheSoundMoved(int programBefore);
     void holdPlain(const std::optional<ParameterValues>& sound);
-    const juce::Identifier stateType{"VESK"};
+    const juce::Identifier stateType{Identity::stateTag};
     BlockSettings blockSettings(const LiveParameters::Values& values, double bpm, int numChannels) const;
 
     // Signal-processing state, re-initialised by every prepareToPlay.

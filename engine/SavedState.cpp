@@ -2,6 +2,7 @@
 
 #include "engine/ParameterLayout.h"
 #include "settings/DecimalNumber.h"
+#include "settings/Identity.h"
 #include "settings/StrictXml.h"
 
 #include <cmath>
@@ -59,7 +60,7 @@ std::optional<SavedState::Contents> SavedState::read(const void* data, int sizeI
         static_cast<size_t>(sizeInBytes) > maxTextSize + header + 1)
         return std::nullopt;
     const auto* bytes = static_cast<const char*>(data);
-    if (juce::ByteOrder::littleEndianInt(bytes) != 0x21324356)
+    if (juce::ByteOrder::littleEndianInt(bytes) != Identity::stateMagic)
         return std::nullopt;
     const auto stored = juce::ByteOrder::littleEndianInt(bytes + 4);
     if (stored == 0 || stored > maxTextSize)
@@ -80,7 +81,7 @@ std::optional<SavedState::Contents> SavedState::read(const void* data, int sizeI
     limits.maxDepth = 4;
     limits.maxAttributes = 16;
     const auto root = settings::StrictXml::parse(text, length, limits);
-    if (root == nullptr || !root->getTagName().equalsIgnoreCase("VESK"))
+    if (root == nullptr || !root->getTagName().equalsIgnoreCase(Identity::stateTag))
         return std::nullopt;
 
     Contents contents;
