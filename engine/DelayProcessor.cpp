@@ -7,29 +7,6 @@
 
 namespace vesk::engine
 {
-namespace
-{
-// Index of each parameter in the live values.
-enum Index : size_t
-{
-    sync,
-    time,
-    timems,
-    offset,
-    feedback,
-    mix,
-    pingpong,
-    lowcut,
-    highcut,
-    drive,
-    mod,
-    duck,
-    width,
-    dry
-};
-static_assert(dry + 1 == ParameterIds::all.size(), "one index per parameter");
-} // namespace
-
 DelayProcessor::DelayProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
@@ -52,13 +29,14 @@ void DelayProcessor::prepareToPlay(double newSampleRate, int)
 {
     // A rate outside the supported range leaves the path unprepared: audio passes unchanged.
     const auto& values = live.read();
-    signalPath.prepare(newSampleRate, values[feedback] * 0.01f, values[mix] * 0.01f);
+    signalPath.prepare(newSampleRate, values[ParameterIndex::feedback] * 0.01f,
+                       values[ParameterIndex::mix] * 0.01f);
 }
 
 void DelayProcessor::reset()
 {
     const auto& values = live.read();
-    signalPath.restart(values[feedback] * 0.01f, values[mix] * 0.01f);
+    signalPath.restart(values[ParameterIndex::feedback] * 0.01f, values[ParameterIndex::mix] * 0.01f);
 }
 
 DelayProcessor::Tempo DelayProcessor::currentTempo() const
@@ -80,18 +58,19 @@ BlockSettings DelayProcessor::blockSettings(const LiveParameters::Values& v, dou
     // The editor shows the same figure before audio runs: one formula for both.
     const double rate = signalPath.getSampleRate();
     BlockSettings s;
-    s.delayL = leftDelaySamples(isOn(v[sync]), noteValueIndexFromRaw(v[time]), v[timems], bpm, rate);
-    s.delayR = limitDelaySamples(s.delayL * (1.0 + v[offset] * 0.01), rate);
-    s.feedback = v[feedback] * 0.01f;
-    s.mix = v[mix] * 0.01f;
-    s.pingPong = isOn(v[pingpong]) && numChannels == 2;
-    s.lowCut = v[lowcut];
-    s.highCut = v[highcut];
-    s.drive = v[drive];
-    s.mod = v[mod];
-    s.duck = v[duck];
-    s.width = v[width];
-    s.dry = isOn(v[dry]);
+    s.delayL = leftDelaySamples(isOn(v[ParameterIndex::sync]), noteValueIndexFromRaw(v[ParameterIndex::time]),
+                                v[ParameterIndex::timems], bpm, rate);
+    s.delayR = limitDelaySamples(s.delayL * (1.0 + v[ParameterIndex::offset] * 0.01), rate);
+    s.feedback = v[ParameterIndex::feedback] * 0.01f;
+    s.mix = v[ParameterIndex::mix] * 0.01f;
+    s.pingPong = isOn(v[ParameterIndex::pingpong]) && numChannels == 2;
+    s.lowCut = v[ParameterIndex::lowcut];
+    s.highCut = v[ParameterIndex::highcut];
+    s.drive = v[ParameterIndex::drive];
+    s.mod = v[ParameterIndex::mod];
+    s.duck = v[ParameterIndex::duck];
+    s.width = v[ParameterIndex::width];
+    s.dry = isOn(v[ParameterIndex::dry]);
     s.highQualitySaturation = isHighQualitySaturation();
     return s;
 }

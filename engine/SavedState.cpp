@@ -6,7 +6,6 @@
 #include "settings/StrictXml.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace vesk::engine
 {
@@ -39,9 +38,9 @@ void addParams(juce::ValueTree& tree, const ParameterValues& values)
 
 // Parameters that came after the first version. A state that does not name one of them was saved
 // before it existed, when VESK sounded as its default does.
-bool cameLater(const char* id)
+bool cameLater(size_t index)
 {
-    return std::strcmp(id, ParameterIds::dry) == 0;
+    return index == ParameterIndex::dry;
 }
 
 bool names(const juce::XmlElement& element, const char* id)
@@ -88,7 +87,7 @@ std::optional<SavedState::Contents> SavedState::read(const void* data, int sizeI
     contents.values = readParams(*root);
     const auto& table = parameterTable();
     for (size_t i = 0; i < table.size(); ++i)
-        if (cameLater(table[i].id) && !names(*root, table[i].id))
+        if (cameLater(i) && !names(*root, table[i].id))
             contents.values[i] = table[i].defaultValue;
     contents.tempo = OwnTempo::inState(*root);
     for (auto* child : root->getChildIterator())
