@@ -2,7 +2,6 @@
 
 #include "engine/DelayTime.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vesk::engine
@@ -257,32 +256,9 @@ void DelayProcessor::tellHostTheSoundMoved(int programBefore)
 
 void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    // Written from the parameters themselves, never from whatever tree a loaded state left
-    // behind: one PARAM per known parameter, holding the value in use, in the framework's order.
     const juce::ScopedLock lock(stateLock);
-    const auto current = parameters.copyState();
-    juce::ValueTree state(stateType);
-    auto add = [&](const juce::String& id)
-    {
-        const auto& ids = ParameterIds::all;
-        const auto known = std::find_if(ids.begin(), ids.end(), [&](const char* p) { return id == p; });
-        if (known == ids.end() || state.getChildWithProperty("id", id).isValid())
-            return;
-        juce::ValueTree child("PARAM");
-        child.setProperty("id", id, nullptr);
-        child.setProperty("value", plainValues.get(static_cast<size_t>(known - ids.begin())), nullptr);
-        state.appendChild(child, nullptr);
-    };
-    for (const auto& child : current)
-        add(child.getProperty("id").toString());
-    for (auto* id : ParameterIds::all)
-        add(id);
-    SavedState::addSlots(state, slots);
-    ownTempo.addTo(state);
-    SavedState::addOptions(state, {isHighQualitySaturation()});
-
-    if (const auto xml = state.createXml())
-        copyXmlToBinary(*xml, destData);
+    SavedState::write(parameters.copyState(), plainValues, slots, ownTempo, {isHighQualitySaturation()},
+                      destData);
 }
 
 void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)

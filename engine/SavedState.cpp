@@ -5,6 +5,9 @@
 #include "settings/Identity.h"
 #include "settings/StrictXml.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace vesk::engine
@@ -41,6 +44,21 @@ void addParams(juce::ValueTree& tree, const ParameterValues& values)
 bool cameLater(size_t index)
 {
     return index == ParameterIndex::dry;
+}
+
+// Adds what the slots say beyond the root's `PARAM`s to `state`.
+void addSlots(juce::ValueTree& state, const SoundSlots& slots)
+{
+    if (!slots.preset().isDefault())
+        state.appendChild(SavedState::presetTree(slots.preset()), nullptr);
+    if (slots.areUnused())
+        return;
+    juce::ValueTree slot(slotTag);
+    slot.setProperty("id", slots.active() == SoundSlots::a ? "B" : "A", nullptr);
+    addParams(slot, slots.inactive().values);
+    if (!slots.inactive().preset.isDefault())
+        slot.appendChild(SavedState::presetTree(slots.inactive().preset), nullptr);
+    state.appendChild(slot, nullptr);
 }
 
 bool names(const juce::XmlElement& element, const char* id)
@@ -163,18 +181,31 @@ std::optional<Preset> SavedState::readPreset(const juce::XmlElement& element)
     return preset;
 }
 
-void SavedState::addSlots(juce::ValueTree& state, const SoundSlots& slots)
+void SavedState::write(const juce::ValueTree& parameterTree, const PlainValues& held, const SoundSlots& slots,
+                       const OwnTempo& tempo, const Options& options, juce::MemoryBlock& destination)
 {
-    if (!slots.preset().isDefault())
-        state.appendChild(presetTree(slots.preset()), nullptr);
-    if (slots.areUnused())
-        return;
-    juce::ValueTree slot(slotTag);
-    slot.setProperty("id", slots.active() == SoundSlots::a ? "B" : "A", nullptr);
-    addParams(slot, slots.inactive().values);
-    if (!slots.inactive().preset.isDefault())
-        slot.appendChild(presetTree(slots.inactive().preset), nullptr);
-    state.appendChild(slot, nullptr);
+    juce::ValueTree state(Identity::stateTag);
+    auto add = [&](const juce::String& id)
+    {
+        const auto& ids = ParameterIds::all;
+        const auto known = std::find_if(ids.begin(), ids.end(), [&](const char* p) { return id == p; });
+        if (known == ids.end() || state.getChildWithProperty("id", id).isValid())
+            return;
+        juce::ValueTree child(paramTag);
+        child.setProperty("id", id, nullptr);
+        child.setProperty("value", held.get(static_cast<size_t>(known - ids.begin())), nullptr);
+        state.appendChild(child, nullptr);
+    };
+    for (const auto& child : parameterTree)
+        add(child.getProperty("id").toString());
+    for (auto* id : ParameterIds::all)
+        add(id);
+    addSlots(state, slots);
+    tempo.addTo(state);
+    addOptions(state, options);
+
+    if (const auto xml = state.createXml())
+        juce::AudioProcessor::copyXmlToBinary(*xml, destination);
 }
 
 juce::ValueTree SavedState::presetTree(const Preset& preset)
