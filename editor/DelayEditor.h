@@ -20,7 +20,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/SoundSlots.h"
 #include "engine/TempoSource.h"
-#include "look/Look.h"
+#include "look/KnobLook.h"
 #include "look/PanelLook.h"
 #include "look/Plaque.h"
 #include "panels/AboutPanel.h"
@@ -251,7 +251,7 @@ private:
     EchoAnimation::Inputs echoInputs() const;
 
     engine::DelayProcessor& delayProcessor;
-    Look knobLook;
+    KnobLook knobLook;
     PanelLook panelLook;
     EditorTooltips tooltipWindow{this};
     LogoButton logoButton;

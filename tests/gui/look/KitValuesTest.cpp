@@ -1,7 +1,7 @@
 // The drawing kit's pure parts: colour ramp, text formats, meter counts, alpha and brightness
 // bytes, particle strength and the glow ramps.
 #include "look/DrawingKit.h"
-#include "look/Look.h"
+#include "look/KnobLook.h"
 
 #include <gtest/gtest.h>
 
@@ -86,20 +86,20 @@ TEST(Particles, FadeInOverTheFirst15PercentThenOut)
 
 TEST(KnobLook, ProportionsAndArcIntensity)
 {
-    const auto big = Look::proportions(120.0f, 120.0f, true);
+    const auto big = KnobLook::proportions(120.0f, 120.0f, true);
     EXPECT_NEAR(big.radius, 49.107f, 1e-3f);
     EXPECT_NEAR(big.trackRadius, 53.036f, 1e-3f);
     EXPECT_NEAR(2.0f * big.radius / 512.0f, 0.1918f, 1e-4f);
 
-    const auto small = Look::proportions(56.0f, 56.0f, false);
+    const auto small = KnobLook::proportions(56.0f, 56.0f, false);
     EXPECT_FLOAT_EQ(small.radius, 20.0f);
     EXPECT_FLOAT_EQ(small.trackRadius, 24.0f);
     EXPECT_FLOAT_EQ(small.pointerStart * small.radius, 2.4f);
     EXPECT_FLOAT_EQ(small.pointerEnd * small.radius, 9.2f);
 
-    EXPECT_FLOAT_EQ(Look::intensity(0.7f, 0.0f), 0.7f);
-    EXPECT_FLOAT_EQ(Look::intensity(0.25f, 0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(Look::intensity(1.0f, 0.5f), 1.0f);
-    EXPECT_FLOAT_EQ(Look::intensity(0.0f, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(KnobLook::intensity(0.7f, 0.0f), 0.7f);
+    EXPECT_FLOAT_EQ(KnobLook::intensity(0.25f, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(KnobLook::intensity(1.0f, 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(KnobLook::intensity(0.0f, 1.0f), 1.0f);
     EXPECT_EQ(heatColour(1.0f).withAlpha(1.0f * 0.16f + 0.16f).getAlpha(), 82) << "full arc glow";
 }

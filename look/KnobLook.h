@@ -8,7 +8,7 @@ namespace vesk::gui
 // turning with the value, a hover disc and a glowing pointer. Steered by two component
 // properties: "big" (the large image and proportions) and "origin" (where the value arc starts,
 // 0..1; 0.5 for a bipolar knob). A knob with the keyboard focus has the focus mark in its corners.
-class Look : public juce::LookAndFeel_V4
+class KnobLook : public juce::LookAndFeel_V4
 {
 public:
     void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

@@ -1,4 +1,4 @@
-#include "look/Look.h"
+#include "look/KnobLook.h"
 
 #include "look/FocusMark.h"
 #include "look/HeatColour.h"
@@ -52,7 +52,7 @@ void strokeArc(juce::Graphics& g, float cx, float cy, float radius, float from, 
 }
 } // namespace
 
-Look::Proportions Look::proportions(float width, float height, bool big)
+KnobLook::Proportions KnobLook::proportions(float width, float height, bool big)
 {
     const float r0 = juce::jmin(width, height) * 0.5f;
     if (big)
@@ -64,14 +64,14 @@ Look::Proportions Look::proportions(float width, float height, bool big)
     return {r, r + 4.0f, 2.6f, 0.12f, 0.46f, 0.09f};
 }
 
-float Look::intensity(float sliderPos, float origin)
+float KnobLook::intensity(float sliderPos, float origin)
 {
     return juce::jlimit(0.0f, 1.0f,
                         std::abs(sliderPos - origin) / juce::jmax(juce::jmax(1.0f - origin, origin), 0.05f));
 }
 
-void Look::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+void KnobLook::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
     KnobState state{sliderPos, rotaryStartAngle, rotaryEndAngle};
     state.big = slider.getProperties().getWithDefault("big", false);
@@ -82,7 +82,7 @@ void Look::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int heig
     drawKnob(g, {x, y, width, height}, state);
 }
 
-void Look::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobState& state)
+void KnobLook::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobState& state)
 {
     const float cx = static_cast<float>(area.getX()) + static_cast<float>(area.getWidth()) * 0.5f;
     const float cy = static_cast<float>(area.getY()) + static_cast<float>(area.getHeight()) * 0.5f;
