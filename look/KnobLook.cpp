@@ -70,6 +70,16 @@ float KnobLook::intensity(float sliderPos, float origin)
                         std::abs(sliderPos - origin) / juce::jmax(juce::jmax(1.0f - origin, origin), 0.05f));
 }
 
+juce::Colour KnobLook::arcGlowColour(float j)
+{
+    return heatColour(j * 0.45f + 0.55f).withAlpha(j * 0.16f + 0.16f);
+}
+
+float KnobLook::imageScale(float radius, int imageWidth)
+{
+    return 2.0f * radius / static_cast<float>(imageWidth);
+}
+
 void KnobLook::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                 float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
@@ -107,7 +117,7 @@ void KnobLook::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const Knob
     const float j = intensity(sliderPos, origin);
     if (std::abs(delta) > 0.01f)
     {
-        g.setColour(heatColour(j * 0.45f + 0.55f).withAlpha(j * 0.16f + 0.16f));
+        g.setColour(arcGlowColour(j));
         strokeArc(g, cx, cy, p.trackRadius, juce::jmin(angle, originAngle), juce::jmax(angle, originAngle),
                   p.trackWidth * 3.4f, true);
 
@@ -134,7 +144,7 @@ void KnobLook::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const Knob
     if (image.isValid())
     {
         g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-        const float scale = 2.0f * r / static_cast<float>(image.getWidth());
+        const float scale = imageScale(r, image.getWidth());
         const auto t = juce::AffineTransform::translation(-static_cast<float>(image.getWidth()) / 2.0f,
                                                           -static_cast<float>(image.getHeight()) / 2.0f)
                            .scaled(scale)

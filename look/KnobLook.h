@@ -34,5 +34,9 @@ public:
 
     // How strongly the value arc glows, 0..1, for a position and an origin.
     static float intensity(float sliderPos, float origin);
+    // The wide glow under the value arc, for that intensity.
+    static juce::Colour arcGlowColour(float intensity);
+    // The scale that draws a knob image `imageWidth` pixels wide at `radius`.
+    static float imageScale(float radius, int imageWidth);
 };
 } // namespace vesk::gui
