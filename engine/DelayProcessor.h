@@ -21,7 +21,8 @@
 
 namespace vesk::engine
 {
-// The one audio processor of VESK, hosted unchanged by the VST3 wrapper and the standalone
+// The one audio processor of VESK, hosted unchanged by the framework's VST3 and LV2 wrappers, the
+// CLAP wrapper (the LV2 and CLAP ones behind a thin layer of VESK's own) and the standalone
 // program. prepareToPlay / processBlock read the parameters and the tempo and publish what the
 // editor shows; the sound itself is the SignalPath.
 class DelayProcessor : public juce::AudioProcessor
