@@ -9,6 +9,7 @@
 #include "engine/OnsetDetector.h"
 #include "engine/PingPongRouting.h"
 #include "engine/RunBuffer.h"
+#include "engine/SampleRateRange.h"
 #include "engine/SaturatorSwitch.h"
 #include "engine/StereoWidth.h"
 #include "engine/TapeSaturator.h"
@@ -55,12 +56,9 @@ public:
     }
 
     // The rates the path is built and tested for. Outside them it stays unprepared.
-    static constexpr double lowestSampleRate = 8000.0;
-    static constexpr double highestSampleRate = 768000.0;
-    static bool supportsSampleRate(double rate) noexcept
-    {
-        return rate >= lowestSampleRate && rate <= highestSampleRate; // false for NaN
-    }
+    static constexpr double lowestSampleRate = SampleRateRange::lowest;
+    static constexpr double highestSampleRate = SampleRateRange::highest;
+    static bool supportsSampleRate(double rate) noexcept { return SampleRateRange::contains(rate); }
 
     // Silence in the line, fresh filters, envelopes and phases. The gains start at `feedback` and
     // `mix`; everything else starts at the first block's settings. Returns false (and the path
