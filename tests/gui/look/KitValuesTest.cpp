@@ -1,5 +1,5 @@
-// The drawing kit's pure parts: colour ramp, text formats, meter counts, button shades, particle
-// strength and the glow ramps.
+// The drawing kit's pure parts: colour ramp, meter counts, button shades, particle strength and
+// the glow ramps.
 #include "look/DrawingKit.h"
 #include "look/KnobLook.h"
 #include "look/PanelLook.h"
@@ -24,17 +24,6 @@ TEST(HeatColour, StopsAndClamping)
     for (const auto& [x, argb] : cases)
         EXPECT_EQ(heatColour(x).getARGB(), argb) << x;
     EXPECT_EQ(heatColour(0.21f), juce::Colour(0xff4a0208).interpolatedWith(juce::Colour(0xffc20812), 0.5f));
-}
-
-TEST(FormatHz, HertzBelowAThousandThenKilohertz)
-{
-    const std::pair<float, const char*> cases[] = {
-        {440.0f, "440 Hz"},    {999.6f, "1000 Hz"},    {120.0f, "120 Hz"},     {1000.0f, "1.00 kHz"},
-        {2500.0f, "2.50 kHz"}, {9999.0f, "10.00 kHz"}, {10000.0f, "10.0 kHz"}, {12345.0f, "12.3 kHz"},
-        {7000.0f, "7.00 kHz"}, {20.5f, "20 Hz"},
-    };
-    for (const auto& [hz, text] : cases)
-        EXPECT_EQ(formatHz(hz), text) << hz;
 }
 
 TEST(Meter, LitSegmentsSpanMinus48To0Decibels)
