@@ -13,6 +13,14 @@ namespace vesk::engine
 class WowFlutter
 {
 public:
+    // The two rates as phase steps per second, 2 pi f in single precision.
+    static constexpr float twoPi = 2.0f * 3.14159265358979f;
+    static constexpr float wowRadiansPerSecond = twoPi * 0.6f;
+    static constexpr float flutterRadiansPerSecond = twoPi * 7.3f;
+    // How far each moves the read heads at full depth, either way: 4 ms of wow, 0.4 ms of flutter.
+    static constexpr float wowSeconds = 0.004f;
+    static constexpr float flutterSeconds = 0.0004f;
+
     void reset() noexcept
     {
         wow.reset();
@@ -29,11 +37,11 @@ public:
         if (sr != rate)
         {
             rate = sr;
-            wow.setIncrement(3.7699115f / sr);
-            flutter.setIncrement(45.867256f / sr);
+            wow.setIncrement(wowRadiansPerSecond / sr);
+            flutter.setIncrement(flutterRadiansPerSecond / sr);
         }
-        wowDepth = amount * 0.004f * sr;
-        flutterDepth = amount * 0.0004f * sr;
+        wowDepth = amount * wowSeconds * sr;
+        flutterDepth = amount * flutterSeconds * sr;
         amountGlide.setTarget(amount);
     }
 
@@ -64,8 +72,8 @@ public:
         for (; i < n && amountGlide.isMoving(); ++i)
         {
             const auto a = static_cast<float>(amountGlide.next());
-            offsets[i] = a * 0.0004f * rate * flutterSines[static_cast<size_t>(i)] +
-                         a * 0.004f * rate * wowSines[static_cast<size_t>(i)];
+            offsets[i] = a * flutterSeconds * rate * flutterSines[static_cast<size_t>(i)] +
+                         a * wowSeconds * rate * wowSines[static_cast<size_t>(i)];
         }
         if (i == n)
             return true;
