@@ -9,6 +9,14 @@
 #define VESK_HAS_SSE2 0
 #endif
 
+// AVX2 throughout: only in the files compiled for it (the engine's AVX2 object), which the
+// program enters only where the processor has it.
+#if defined(__AVX2__)
+#define VESK_HAS_AVX2 1
+#else
+#define VESK_HAS_AVX2 0
+#endif
+
 // AVX2, for functions compiled for it beside the SSE2 ones and chosen at run time when the
 // processor has it: GCC and Clang on x86-64.
 #if defined(__GNUC__) && defined(__x86_64__)
