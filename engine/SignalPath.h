@@ -46,8 +46,9 @@ struct BlockSettings
 // A block goes in runs of up to 64 samples, each stage handling a whole run for both channels at
 // once, four samples at a time where the samples do not depend on each other. Only the loop
 // filters (with the write into the line) and the envelopes go sample by sample, the two channels
-// side by side. The read heads are at least 8 samples behind the write head, and a run is never
-// longer than the shortest read delay in it, so a run's reads never wait for its own writes.
+// side by side. The read heads are at least 8 samples behind the write head, and a run goes in
+// pieces no longer than the shortest read delay in it, so a piece's reads never wait for its own
+// writes.
 class SignalPath
 {
 public:
