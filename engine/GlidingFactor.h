@@ -29,8 +29,6 @@ public:
     // Whether it rests at `v`.
     bool isAt(float v) const noexcept { return !factor.isMoving() && factor.curve.value == v; }
 
-    float next() noexcept { return factor.curve.next(); }
-
     // The values of the next `n` samples (one value while it rests).
     const float* run(int n) noexcept { return factor.run(n); }
 

@@ -36,8 +36,6 @@ public:
         gain = target;
     }
 
-    float process(float v) const noexcept { return FastTanh::scaled(v, gain); }
-
     float getGain() const noexcept { return gain; }
 
     // Before the groups of a run of `n` samples: the gains of its samples while the drive glides.
