@@ -3,6 +3,7 @@
 #include "engine/Glide.h"
 #include "engine/Lanes.h"
 #include "engine/RunBuffer.h"
+#include "engine/RunSmoother.h"
 #include "engine/SineOscillator.h"
 
 namespace vesk::engine
@@ -28,12 +29,13 @@ public:
     }
 
     // Samples over which a new depth is reached; 0 (the default) switches at once.
-    void setGlideLength(int samples) noexcept { amountGlide.reset(samples, amount); }
+    void setGlideLength(int samples) noexcept { amounts.curve.glide.reset(samples, amounts.curve.amount); }
 
     // Per block: `modPercent` is the `mod` parameter, `sr` the sample rate.
     void setBlock(float modPercent, float sr) noexcept
     {
-        amount = modPercent * 0.01f;
+        const float amount = modPercent * 0.01f;
+        amounts.curve.amount = amount;
         if (sr != rate)
         {
             rate = sr;
@@ -42,11 +44,11 @@ public:
         }
         wowDepth = amount * wowSeconds * sr;
         flutterDepth = amount * flutterSeconds * sr;
-        amountGlide.setTarget(amount);
+        amounts.curve.glide.setTarget(amount);
     }
 
     // Takes this block's depth at once (the first block after preparation).
-    void settle() noexcept { amountGlide.jumpTo(amount); }
+    void settle() noexcept { amounts.curve.glide.jumpTo(amounts.curve.amount); }
 
     // Advances both phases (even at zero depth) and returns the read offset in samples.
     float next() noexcept
@@ -60,7 +62,7 @@ public:
     // are all zero (no depth and none coming): then the phases only advance.
     template <typename Lanes> bool run(float* offsets, int n) noexcept
     {
-        if (!amountGlide.isMoving() && wowDepth == 0.0f && flutterDepth == 0.0f)
+        if (!amounts.isMoving() && wowDepth == 0.0f && flutterDepth == 0.0f)
         {
             wow.skip(n);
             flutter.skip(n);
@@ -68,18 +70,17 @@ public:
         }
         flutter.run<Lanes>(flutterSines.data(), n);
         wow.run<Lanes>(wowSines.data(), n);
-        int i = 0;
-        for (; i < n && amountGlide.isMoving(); ++i)
+        if (amounts.isMoving())
         {
-            const auto a = static_cast<float>(amountGlide.next());
-            offsets[i] = a * flutterSeconds * rate * flutterSines[static_cast<size_t>(i)] +
-                         a * wowSeconds * rate * wowSines[static_cast<size_t>(i)];
-        }
-        if (i == n)
+            const float* a = amounts.run(n);
+            for (int i = 0; i < n; ++i)
+                offsets[i] = a[i] * flutterSeconds * rate * flutterSines[static_cast<size_t>(i)] +
+                             a[i] * wowSeconds * rate * wowSines[static_cast<size_t>(i)];
             return true;
+        }
         // At rest, four at a time: the same products and sum.
         const auto depthF = Lanes::broadcast(flutterDepth), depthW = Lanes::broadcast(wowDepth);
-        for (; i < n; i += 4)
+        for (int i = 0; i < n; i += 4)
             Lanes::store(offsets + i, depthF * Lanes::load(flutterSines.data() + i) +
                                           depthW * Lanes::load(wowSines.data() + i));
         return true;
@@ -90,8 +91,17 @@ private:
     RunBuffer<float> wowSines{}, flutterSines{};
     float wowDepth = 0.0f;
     float flutterDepth = 0.0f;
-    float amount = 0.0f;
     float rate = 0.0f;
-    Glide amountGlide;
+    // The depth, 0 to 1 (the `mod` parameter), gliding to its target.
+    struct AmountCurve
+    {
+        float amount = 0.0f;
+        Glide glide;
+
+        bool isMoving() const noexcept { return glide.isMoving(); }
+        float next() noexcept { return static_cast<float>(glide.next()); }
+        float rest() const noexcept { return amount; }
+    };
+    RunSmoother<AmountCurve> amounts;
 };
 } // namespace vesk::engine
