@@ -13,6 +13,7 @@
 #include "editor/LevelMeter.h"
 #include "editor/LogoLight.h"
 #include "editor/PresetBar.h"
+#include "editor/RepaintPacer.h"
 #include "editor/TapeDiagram.h"
 #include "editor/ValueEntry.h"
 #include "editor/ValueReadout.h"
