@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/Glide.h"
 #include "engine/RunSmoother.h"
 
 #include <juce_core/juce_core.h>
@@ -12,39 +11,27 @@ namespace vesk::engine
 class GlidingFactor
 {
 public:
-    explicit GlidingFactor(float initial) noexcept { factor.curve.value = initial; }
+    explicit GlidingFactor(float initial) noexcept { factor.curve.target = initial; }
 
     // Samples over which a new value is reached; 0 (the default) switches at once.
-    void setGlideLength(int samples) noexcept { factor.curve.glide.reset(samples, factor.curve.value); }
+    void setGlideLength(int samples) noexcept { factor.curve.setGlideLength(samples); }
 
-    void setTarget(float target) noexcept
-    {
-        factor.curve.value = target;
-        factor.curve.glide.setTarget(target);
-    }
+    void setTarget(float target) noexcept { factor.curve.setTarget(target); }
 
     // Takes the block's value at once (the first block after preparation).
-    void settle() noexcept { factor.curve.glide.jumpTo(factor.curve.value); }
+    void settle() noexcept { factor.curve.settle(); }
 
     // Whether it rests at `v`.
-    bool isAt(float v) const noexcept { return !factor.isMoving() && factor.curve.value == v; }
+    bool isAt(float v) const noexcept { return !factor.isMoving() && factor.curve.target == v; }
 
     // The values of the next `n` samples (one value while it rests).
     const float* run(int n) noexcept { return factor.run(n); }
 
 private:
-    struct Glided
+    struct UnitRange
     {
-        float value = 0.0f;
-        Glide glide;
-
-        bool isMoving() const noexcept { return glide.isMoving(); }
-        float next() noexcept
-        {
-            return glide.isMoving() ? juce::jlimit(0.0f, 1.0f, static_cast<float>(glide.next())) : value;
-        }
-        float rest() const noexcept { return value; }
+        float operator()(float v) const noexcept { return juce::jlimit(0.0f, 1.0f, v); }
     };
-    RunSmoother<Glided> factor;
+    RunSmoother<GlideCurve<UnitRange>> factor;
 };
 } // namespace vesk::engine

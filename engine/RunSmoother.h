@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Glide.h"
 #include "engine/RunBuffer.h"
 
 #include <optional>
@@ -40,5 +41,34 @@ public:
 private:
     RunBuffer<float> values{};
     std::optional<float> restingAt; // the value the buffer holds throughout, if it does
+};
+
+// A RunSmoother's curve for a value set per block that glides to each new target (see
+// setGlideLength) instead of stepping: the values on the way pass through `Limit` (a function
+// object), the target itself is held as set.
+template <typename Limit> struct GlideCurve
+{
+    float target = 0.0f;
+    Glide glide;
+
+    // Samples over which a new target is reached; 0 (the default) switches at once.
+    void setGlideLength(int samples) noexcept { glide.reset(samples, target); }
+    void setTarget(float value) noexcept
+    {
+        target = value;
+        glide.setTarget(value);
+    }
+    // Takes the target at once (the first block after preparation).
+    void settle() noexcept { glide.jumpTo(target); }
+
+    bool isMoving() const noexcept { return glide.isMoving(); }
+    float next() noexcept { return glide.isMoving() ? Limit{}(static_cast<float>(glide.next())) : target; }
+    float rest() const noexcept { return target; }
+};
+
+// The values on the way as the glide gives them.
+struct Unlimited
+{
+    float operator()(float v) const noexcept { return v; }
 };
 } // namespace vesk::engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/FastTanh.h"
-#include "engine/Glide.h"
 #include "engine/Oversampler.h"
 #include "engine/RunBuffer.h"
 #include "engine/RunSmoother.h"
@@ -19,13 +18,14 @@ namespace vesk::engine
 class TapeSaturator
 {
 public:
+    TapeSaturator() noexcept { gains.curve.target = 1.0f; }
+
     // Samples over which a new drive is reached; 0 (the default) switches at once.
-    void setGlideLength(int samples) noexcept { gains.curve.glide.reset(samples, gains.curve.target); }
+    void setGlideLength(int samples) noexcept { gains.curve.setGlideLength(samples); }
 
     void setDrive(float drivePercent) noexcept
     {
-        gains.curve.target = 1.0f + drivePercent * 0.01f * 5.0f;
-        gains.curve.glide.setTarget(gains.curve.target);
+        gains.curve.setTarget(1.0f + drivePercent * 0.01f * 5.0f);
         if (!gains.isMoving())
             gain = gains.curve.target;
     }
@@ -33,7 +33,7 @@ public:
     // Takes this block's drive at once (the first block after preparation).
     void settle() noexcept
     {
-        gains.curve.glide.jumpTo(gains.curve.target);
+        gains.curve.settle();
         gain = gains.curve.target;
     }
 
@@ -107,21 +107,13 @@ public:
     }
 
 private:
-    // The drive's gain g, gliding to its target, never below 1.
-    struct GainCurve
+    // The drive's gain g never falls below 1 on its way to a new one.
+    struct AtLeastOne
     {
-        float target = 1.0f;
-        Glide glide;
-
-        bool isMoving() const noexcept { return glide.isMoving(); }
-        float next() noexcept
-        {
-            return glide.isMoving() ? std::max(1.0f, static_cast<float>(glide.next())) : target;
-        }
-        float rest() const noexcept { return target; }
+        float operator()(float g) const noexcept { return std::max(1.0f, g); }
     };
     float gain = 1.0f; // the gain at the end of the last run (throughout it while it rests)
-    RunSmoother<GainCurve> gains;
+    RunSmoother<GlideCurve<AtLeastOne>> gains;
     const float* runGains = nullptr; // the gains of the run while it glides
     RunBuffer<double> limits{};
     RunBuffer<float> limits8{};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/Glide.h"
 #include "engine/Lanes.h"
 #include "engine/RunBuffer.h"
 #include "engine/RunSmoother.h"
@@ -29,13 +28,12 @@ public:
     }
 
     // Samples over which a new depth is reached; 0 (the default) switches at once.
-    void setGlideLength(int samples) noexcept { amounts.curve.glide.reset(samples, amounts.curve.amount); }
+    void setGlideLength(int samples) noexcept { amounts.curve.setGlideLength(samples); }
 
     // Per block: `modPercent` is the `mod` parameter, `sr` the sample rate.
     void setBlock(float modPercent, float sr) noexcept
     {
         const float amount = modPercent * 0.01f;
-        amounts.curve.amount = amount;
         if (sr != rate)
         {
             rate = sr;
@@ -44,11 +42,11 @@ public:
         }
         wowDepth = amount * wowSeconds * sr;
         flutterDepth = amount * flutterSeconds * sr;
-        amounts.curve.glide.setTarget(amount);
+        amounts.curve.setTarget(amount);
     }
 
     // Takes this block's depth at once (the first block after preparation).
-    void settle() noexcept { amounts.curve.glide.jumpTo(amounts.curve.amount); }
+    void settle() noexcept { amounts.curve.settle(); }
 
     // Advances both phases (even at zero depth) and returns the read offset in samples.
     float next() noexcept
@@ -92,16 +90,6 @@ private:
     float wowDepth = 0.0f;
     float flutterDepth = 0.0f;
     float rate = 0.0f;
-    // The depth, 0 to 1 (the `mod` parameter), gliding to its target.
-    struct AmountCurve
-    {
-        float amount = 0.0f;
-        Glide glide;
-
-        bool isMoving() const noexcept { return glide.isMoving(); }
-        float next() noexcept { return static_cast<float>(glide.next()); }
-        float rest() const noexcept { return amount; }
-    };
-    RunSmoother<AmountCurve> amounts;
+    RunSmoother<GlideCurve<Unlimited>> amounts; // the depth, 0 to 1 (the `mod` parameter)
 };
 } // namespace vesk::engine
