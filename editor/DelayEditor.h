@@ -13,6 +13,7 @@
 #include "editor/LevelMeter.h"
 #include "editor/LogoLight.h"
 #include "editor/PresetBar.h"
+#include "editor/RepaintPacer.h"
 #include "editor/TapeDiagram.h"
 #include "editor/ValueEntry.h"
 #include "editor/ValueReadout.h"
@@ -20,7 +21,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/SoundSlots.h"
 #include "engine/TempoSource.h"
-#include "look/Look.h"
+#include "look/KnobLook.h"
 #include "look/PanelLook.h"
 #include "look/Plaque.h"
 #include "panels/AboutPanel.h"
@@ -251,7 +252,7 @@ private:
     EchoAnimation::Inputs echoInputs() const;
 
     engine::DelayProcessor& delayProcessor;
-    Look knobLook;
+    KnobLook knobLook;
     PanelLook panelLook;
     EditorTooltips tooltipWindow{this};
     LogoButton logoButton;

@@ -5,12 +5,9 @@
 #include "look/DrawingKit.h"
 #include "look/LayeredPixelCache.h"
 #include "look/LiteralDrawing.h"
+#include "look/PixelOperations.h"
 
 #include <cmath>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace vesk::gui
 {
@@ -19,25 +16,6 @@ namespace
 juce::Colour withFraction(juce::Colour c, float alpha)
 {
     return c.withAlpha(juce::jlimit(0.0f, 1.0f, alpha));
-}
-
-// The renderer's black fill over opaque pixels, byte by byte: (byte * keep) >> 8.
-void darkenBytes(const juce::uint8* src, juce::uint8* dest, int count, juce::uint16 keep) noexcept
-{
-    int i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i factor = _mm_set1_epi16(static_cast<short>(keep));
-    for (; i + 16 <= count; i += 16)
-    {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(bytes, zero), factor), 8);
-        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(bytes, zero), factor), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < count; ++i)
-        dest[i] = static_cast<juce::uint8>((static_cast<juce::uint16>(src[i]) * keep) >> 8);
 }
 
 // Darker towards both ends of the band, clear between 12 % and 90 % of its width.

@@ -1,5 +1,6 @@
 #include "editor/FilterCurve.h"
 
+#include "engine/LoopFilters.h"
 #include "look/DrawingKit.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -43,8 +44,9 @@ void FilterCurve::paintFilterDisplay(juce::Graphics& g, juce::Rectangle<float> a
             juce::Rectangle<float>(x, static_cast<float>(juce::roundToInt(y + h * 6.0f / 36.0f)), w, 1.0f));
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    const auto highPass = Coefficients::makeHighPass(48000.0, lowCut, 0.6f);
-    const auto lowPass = Coefficients::makeLowPass(48000.0, juce::jmin(highCut, 20000.0f), 0.6f);
+    constexpr auto q = engine::LoopFilters::q;
+    const auto highPass = Coefficients::makeHighPass(48000.0, lowCut, q);
+    const auto lowPass = Coefficients::makeLowPass(48000.0, juce::jmin(highCut, 20000.0f), q);
 
     juce::Path stroke, fill;
     fill.startNewSubPath(xOf(20.0f), y + h);

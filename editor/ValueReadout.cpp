@@ -1,6 +1,6 @@
 #include "editor/ValueReadout.h"
 
-#include "look/Meters.h"
+#include "look/KnobCaption.h"
 #include "look/Palette.h"
 #include "look/Text.h"
 

@@ -2,39 +2,15 @@
 
 #include "engine/DelayTime.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vesk::engine
 {
-namespace
-{
-// Index of each parameter in the live values.
-enum Index : size_t
-{
-    sync,
-    time,
-    timems,
-    offset,
-    feedback,
-    mix,
-    pingpong,
-    lowcut,
-    highcut,
-    drive,
-    mod,
-    duck,
-    width,
-    dry
-};
-static_assert(dry + 1 == ParameterIds::all.size(), "one index per parameter");
-} // namespace
-
 DelayProcessor::DelayProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters(*this, nullptr, juce::Identifier("VESK"), createParameterLayout())
+      parameters(*this, nullptr, juce::Identifier(Identity::stateTag), createParameterLayout())
 {
     live.attach(parameters);
 
@@ -45,20 +21,21 @@ DelayProcessor::~DelayProcessor() = default;
 
 const juce::String DelayProcessor::getName() const
 {
-    return "VESK";
+    return Identity::name;
 }
 
 void DelayProcessor::prepareToPlay(double newSampleRate, int)
 {
     // A rate outside the supported range leaves the path unprepared: audio passes unchanged.
     const auto& values = live.read();
-    signalPath.prepare(newSampleRate, values[feedback] * 0.01f, values[mix] * 0.01f);
+    signalPath.prepare(newSampleRate, values[ParameterIndex::feedback] * 0.01f,
+                       values[ParameterIndex::mix] * 0.01f);
 }
 
 void DelayProcessor::reset()
 {
     const auto& values = live.read();
-    signalPath.restart(values[feedback] * 0.01f, values[mix] * 0.01f);
+    signalPath.restart(values[ParameterIndex::feedback] * 0.01f, values[ParameterIndex::mix] * 0.01f);
 }
 
 DelayProcessor::Tempo DelayProcessor::currentTempo() const
@@ -80,18 +57,19 @@ BlockSettings DelayProcessor::blockSettings(const LiveParameters::Values& v, dou
     // The editor shows the same figure before audio runs: one formula for both.
     const double rate = signalPath.getSampleRate();
     BlockSettings s;
-    s.delayL = leftDelaySamples(isOn(v[sync]), noteValueIndexFromRaw(v[time]), v[timems], bpm, rate);
-    s.delayR = limitDelaySamples(s.delayL * (1.0 + v[offset] * 0.01), rate);
-    s.feedback = v[feedback] * 0.01f;
-    s.mix = v[mix] * 0.01f;
-    s.pingPong = isOn(v[pingpong]) && numChannels == 2;
-    s.lowCut = v[lowcut];
-    s.highCut = v[highcut];
-    s.drive = v[drive];
-    s.mod = v[mod];
-    s.duck = v[duck];
-    s.width = v[width];
-    s.dry = isOn(v[dry]);
+    s.delayL = leftDelaySamples(isOn(v[ParameterIndex::sync]), noteValueIndexFromRaw(v[ParameterIndex::time]),
+                                v[ParameterIndex::timems], bpm, rate);
+    s.delayR = limitDelaySamples(s.delayL * (1.0 + v[ParameterIndex::offset] * 0.01), rate);
+    s.feedback = v[ParameterIndex::feedback] * 0.01f;
+    s.mix = v[ParameterIndex::mix] * 0.01f;
+    s.pingPong = isOn(v[ParameterIndex::pingpong]) && numChannels == 2;
+    s.lowCut = v[ParameterIndex::lowcut];
+    s.highCut = v[ParameterIndex::highcut];
+    s.drive = v[ParameterIndex::drive];
+    s.mod = v[ParameterIndex::mod];
+    s.duck = v[ParameterIndex::duck];
+    s.width = v[ParameterIndex::width];
+    s.dry = isOn(v[ParameterIndex::dry]);
     s.highQualitySaturation = isHighQualitySaturation();
     return s;
 }
@@ -278,32 +256,9 @@ void DelayProcessor::tellHostTheSoundMoved(int programBefore)
 
 void DelayProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    // Written from the parameters themselves, never from whatever tree a loaded state left
-    // behind: one PARAM per known parameter, holding the value in use, in the framework's order.
     const juce::ScopedLock lock(stateLock);
-    const auto current = parameters.copyState();
-    juce::ValueTree state(stateType);
-    auto add = [&](const juce::String& id)
-    {
-        const auto& ids = ParameterIds::all;
-        const auto known = std::find_if(ids.begin(), ids.end(), [&](const char* p) { return id == p; });
-        if (known == ids.end() || state.getChildWithProperty("id", id).isValid())
-            return;
-        juce::ValueTree child("PARAM");
-        child.setProperty("id", id, nullptr);
-        child.setProperty("value", plainValues.get(static_cast<size_t>(known - ids.begin())), nullptr);
-        state.appendChild(child, nullptr);
-    };
-    for (const auto& child : current)
-        add(child.getProperty("id").toString());
-    for (auto* id : ParameterIds::all)
-        add(id);
-    SavedState::addSlots(state, slots);
-    ownTempo.addTo(state);
-    SavedState::addOptions(state, {isHighQualitySaturation()});
-
-    if (const auto xml = state.createXml())
-        copyXmlToBinary(*xml, destData);
+    SavedState::write(parameters.copyState(), plainValues, slots, ownTempo, {isHighQualitySaturation()},
+                      destData);
 }
 
 void DelayProcessor::setStateInformation(const void* data, int sizeInBytes)

@@ -11,6 +11,7 @@
 #include "engine/SignalPath.h"
 #include "engine/TapTempo.h"
 #include "engine/TempoSource.h"
+#include "settings/Identity.h"
 #include "settings/MachineSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,7 +21,8 @@
 
 namespace vesk::engine
 {
-// The one audio processor of VESK, hosted unchanged by the VST3 wrapper and the standalone
+// The one audio processor of VESK, hosted unchanged by the framework's VST3 and LV2 wrappers, the
+// CLAP wrapper (the LV2 and CLAP ones behind a thin layer of VESK's own) and the standalone
 // program. prepareToPlay / processBlock read the parameters and the tempo and publish what the
 // editor shows; the sound itself is the SignalPath.
 class DelayProcessor : public juce::AudioProcessor
@@ -148,7 +150,7 @@ private:
     SoundSlots slots{parameters, plainValues};
     void tellHostTheSoundMoved(int programBefore);
     void holdPlain(const std::optional<ParameterValues>& sound);
-    const juce::Identifier stateType{"VESK"};
+    const juce::Identifier stateType{Identity::stateTag};
     BlockSettings blockSettings(const LiveParameters::Values& values, double bpm, int numChannels) const;
 
     // Signal-processing state, re-initialised by every prepareToPlay.

@@ -31,13 +31,6 @@ public:
     // Takes this block's depth at once (the first block after preparation).
     void settle() noexcept { depth.settle(); }
 
-    // `peak` is the larger magnitude of the two input samples.
-    float gain(float peak) noexcept
-    {
-        const float level = juce::jlimit(0.0f, 1.0f, 3.0f * follow(peak));
-        return 1.0f - level * depth.next();
-    }
-
     // The envelope after one more input peak.
     float follow(float peak) noexcept
     {

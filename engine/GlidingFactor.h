@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/Glide.h"
-#include "engine/RunBuffer.h"
+#include "engine/RunSmoother.h"
 
 #include <juce_core/juce_core.h>
 
@@ -12,49 +11,27 @@ namespace vesk::engine
 class GlidingFactor
 {
 public:
-    explicit GlidingFactor(float initial) noexcept : value(initial) {}
+    explicit GlidingFactor(float initial) noexcept { factor.curve.target = initial; }
 
     // Samples over which a new value is reached; 0 (the default) switches at once.
-    void setGlideLength(int samples) noexcept { glide.reset(samples, value); }
+    void setGlideLength(int samples) noexcept { factor.curve.setGlideLength(samples); }
 
-    void setTarget(float target) noexcept
-    {
-        value = target;
-        glide.setTarget(value);
-    }
+    void setTarget(float target) noexcept { factor.curve.setTarget(target); }
 
     // Takes the block's value at once (the first block after preparation).
-    void settle() noexcept { glide.jumpTo(value); }
+    void settle() noexcept { factor.curve.settle(); }
 
     // Whether it rests at `v`.
-    bool isAt(float v) const noexcept { return !glide.isMoving() && value == v; }
-
-    float next() noexcept
-    {
-        return glide.isMoving() ? juce::jlimit(0.0f, 1.0f, static_cast<float>(glide.next())) : value;
-    }
+    bool isAt(float v) const noexcept { return !factor.isMoving() && factor.curve.target == v; }
 
     // The values of the next `n` samples (one value while it rests).
-    const float* run(int n) noexcept
-    {
-        if (glide.isMoving())
-        {
-            for (int i = 0; i < n; ++i)
-                values[static_cast<size_t>(i)] = next();
-            filledWith = -1.0f;
-        }
-        else if (!(value == filledWith))
-        {
-            values.fill(value);
-            filledWith = value;
-        }
-        return values.data();
-    }
+    const float* run(int n) noexcept { return factor.run(n); }
 
 private:
-    float value;
-    Glide glide;
-    RunBuffer<float> values{};
-    float filledWith = -1.0f; // what `values` holds throughout, if anything
+    struct UnitRange
+    {
+        float operator()(float v) const noexcept { return juce::jlimit(0.0f, 1.0f, v); }
+    };
+    RunSmoother<GlideCurve<UnitRange>> factor;
 };
 } // namespace vesk::engine

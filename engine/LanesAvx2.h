@@ -3,8 +3,9 @@
 // The AVX2 lane set: the operations of the portable set (LanesPortable.h), one instruction each,
 // the four doubles of a D4 in one register. Only files compiled for AVX2 see it
 // (SignalPathAvx2.cpp); the engine runs it where the processor has AVX2 (LaneSets.h).
-#if defined(__AVX2__)
-#define VESK_HAS_AVX2 1
+#include "engine/InstructionSets.h"
+
+#if VESK_HAS_AVX2
 #include <immintrin.h>
 
 namespace vesk::engine::lanes::avx2
@@ -213,6 +214,4 @@ struct Set
     static F4 toFloat(D4 a) noexcept { return {_mm256_cvtpd_ps(a.v)}; }
 };
 } // namespace vesk::engine::lanes::avx2
-#else
-#define VESK_HAS_AVX2 0
 #endif

@@ -1,10 +1,9 @@
 #pragma once
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define VESK_HAS_SSE2 1
+#include "engine/InstructionSets.h"
+
+#if VESK_HAS_SSE2
 #include <emmintrin.h>
-#else
-#define VESK_HAS_SSE2 0
 #endif
 
 #if VESK_HAS_SSE2

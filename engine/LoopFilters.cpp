@@ -7,6 +7,9 @@ namespace vesk::engine
 namespace
 {
 using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+// The cutoffs stay below this share of the sample rate, clear of Nyquist.
+constexpr double highestCutoffShare = 0.45;
 } // namespace
 
 void LoopFilters::prepare(double sampleRate)
@@ -17,8 +20,8 @@ void LoopFilters::prepare(double sampleRate)
         f.setCoefficients(*highPass);
     // Below about 15.6 kHz the default high cut would sit above Nyquist; keep it where the
     // per-block update would put it (these coefficients are replaced before the first sample).
-    const auto lowPass =
-        Coefficients::makeLowPass(sampleRate, static_cast<float>(juce::jmin(7000.0, 0.45 * sampleRate)), q);
+    const auto lowPass = Coefficients::makeLowPass(
+        sampleRate, static_cast<float>(juce::jmin(7000.0, highestCutoffShare * sampleRate)), q);
     for (auto& f : highCutFilters)
         f.setCoefficients(*lowPass);
     restart();
@@ -58,13 +61,13 @@ void LoopFilters::glideOn() noexcept
         design(lastLowCut, lastHighCut);
         return;
     }
-    const double limit = 0.45 * rate;
+    const double limit = highestCutoffShare * rate;
     design(static_cast<float>(juce::jmin(std::exp(low), limit)), static_cast<float>(std::exp(high)));
 }
 
 void LoopFilters::design(float lowCutHz, float highCutHz) noexcept
 {
-    constexpr float invQ = 1.6666666f;
+    constexpr float invQ = 1.0f / q;
     constexpr float pi = 3.1415927f;
     const auto sr = static_cast<float>(rate);
 
@@ -78,7 +81,8 @@ void LoopFilters::design(float lowCutHz, float highCutHz) noexcept
 
     // Second-order low-pass at the high cut, kept below Nyquist.
     {
-        const auto fh = static_cast<float>(juce::jmin(static_cast<double>(highCutHz), 0.45 * rate));
+        const auto fh =
+            static_cast<float>(juce::jmin(static_cast<double>(highCutHz), highestCutoffShare * rate));
         const float n = 1.0f / std::tan(pi * fh / sr);
         const float c = 1.0f / (1.0f + n * invQ + n * n);
         for (auto& f : highCutFilters)

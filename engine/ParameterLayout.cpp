@@ -14,7 +14,7 @@ using Ids = ParameterIds;
 // The centre ratios are float constants and the skews are computed in single precision, so the
 // stored factors match across builds. Presets hold the sound: every parameter but `dry`, which
 // says how the track uses VESK (inserted, or on a send).
-const std::array<ParameterSpec, numParameters> table{{
+constexpr std::array<ParameterSpec, numParameters> table{{
     {Ids::sync, "Sync", Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f, "", true},
     {Ids::time, "Time (sync)", Kind::noteValue, 0.0f, 11.0f, 0.0f, 6.0f, "", true},
     {Ids::timems, "Time (ms)", Kind::continuous, 1.0f, 2000.0f, 299.0f / 1999.0f, 300.0f, "ms", true},
@@ -30,6 +30,16 @@ const std::array<ParameterSpec, numParameters> table{{
     {Ids::width, "Width", Kind::continuous, 0.0f, 100.0f, 0.0f, 100.0f, "%", true},
     {Ids::dry, "Dry", Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f, "", false},
 }};
+
+// Each row sits at its parameter's index.
+constexpr bool rowsInIndexOrder()
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].id != ParameterIds::all[i])
+            return false;
+    return true;
+}
+static_assert(rowsInIndexOrder(), "the table's rows are in host index order");
 
 std::unique_ptr<juce::RangedAudioParameter> makeParameter(const ParameterSpec& p)
 {

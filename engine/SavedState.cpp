@@ -2,10 +2,13 @@
 
 #include "engine/ParameterLayout.h"
 #include "settings/DecimalNumber.h"
+#include "settings/Identity.h"
 #include "settings/StrictXml.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace vesk::engine
 {
@@ -38,9 +41,24 @@ void addParams(juce::ValueTree& tree, const ParameterValues& values)
 
 // Parameters that came after the first version. A state that does not name one of them was saved
 // before it existed, when VESK sounded as its default does.
-bool cameLater(const char* id)
+bool cameLater(size_t index)
 {
-    return std::strcmp(id, ParameterIds::dry) == 0;
+    return index == ParameterIndex::dry;
+}
+
+// Adds what the slots say beyond the root's `PARAM`s to `state`.
+void addSlots(juce::ValueTree& state, const SoundSlots& slots)
+{
+    if (!slots.preset().isDefault())
+        state.appendChild(SavedState::presetTree(slots.preset()), nullptr);
+    if (slots.areUnused())
+        return;
+    juce::ValueTree slot(slotTag);
+    slot.setProperty("id", slots.active() == SoundSlots::a ? "B" : "A", nullptr);
+    addParams(slot, slots.inactive().values);
+    if (!slots.inactive().preset.isDefault())
+        slot.appendChild(SavedState::presetTree(slots.inactive().preset), nullptr);
+    state.appendChild(slot, nullptr);
 }
 
 bool names(const juce::XmlElement& element, const char* id)
@@ -59,7 +77,7 @@ std::optional<SavedState::Contents> SavedState::read(const void* data, int sizeI
         static_cast<size_t>(sizeInBytes) > maxTextSize + header + 1)
         return std::nullopt;
     const auto* bytes = static_cast<const char*>(data);
-    if (juce::ByteOrder::littleEndianInt(bytes) != 0x21324356)
+    if (juce::ByteOrder::littleEndianInt(bytes) != Identity::stateMagic)
         return std::nullopt;
     const auto stored = juce::ByteOrder::littleEndianInt(bytes + 4);
     if (stored == 0 || stored > maxTextSize)
@@ -80,14 +98,14 @@ std::optional<SavedState::Contents> SavedState::read(const void* data, int sizeI
     limits.maxDepth = 4;
     limits.maxAttributes = 16;
     const auto root = settings::StrictXml::parse(text, length, limits);
-    if (root == nullptr || !root->getTagName().equalsIgnoreCase("VESK"))
+    if (root == nullptr || !root->getTagName().equalsIgnoreCase(Identity::stateTag))
         return std::nullopt;
 
     Contents contents;
     contents.values = readParams(*root);
     const auto& table = parameterTable();
     for (size_t i = 0; i < table.size(); ++i)
-        if (cameLater(table[i].id) && !names(*root, table[i].id))
+        if (cameLater(i) && !names(*root, table[i].id))
             contents.values[i] = table[i].defaultValue;
     contents.tempo = OwnTempo::inState(*root);
     for (auto* child : root->getChildIterator())
@@ -163,18 +181,31 @@ std::optional<Preset> SavedState::readPreset(const juce::XmlElement& element)
     return preset;
 }
 
-void SavedState::addSlots(juce::ValueTree& state, const SoundSlots& slots)
+void SavedState::write(const juce::ValueTree& parameterTree, const PlainValues& held, const SoundSlots& slots,
+                       const OwnTempo& tempo, const Options& options, juce::MemoryBlock& destination)
 {
-    if (!slots.preset().isDefault())
-        state.appendChild(presetTree(slots.preset()), nullptr);
-    if (slots.areUnused())
-        return;
-    juce::ValueTree slot(slotTag);
-    slot.setProperty("id", slots.active() == SoundSlots::a ? "B" : "A", nullptr);
-    addParams(slot, slots.inactive().values);
-    if (!slots.inactive().preset.isDefault())
-        slot.appendChild(presetTree(slots.inactive().preset), nullptr);
-    state.appendChild(slot, nullptr);
+    juce::ValueTree state(Identity::stateTag);
+    auto add = [&](const juce::String& id)
+    {
+        const auto& ids = ParameterIds::all;
+        const auto known = std::find_if(ids.begin(), ids.end(), [&](const char* p) { return id == p; });
+        if (known == ids.end() || state.getChildWithProperty("id", id).isValid())
+            return;
+        juce::ValueTree child(paramTag);
+        child.setProperty("id", id, nullptr);
+        child.setProperty("value", held.get(static_cast<size_t>(known - ids.begin())), nullptr);
+        state.appendChild(child, nullptr);
+    };
+    for (const auto& child : parameterTree)
+        add(child.getProperty("id").toString());
+    for (auto* id : ParameterIds::all)
+        add(id);
+    addSlots(state, slots);
+    tempo.addTo(state);
+    addOptions(state, options);
+
+    if (const auto xml = state.createXml())
+        juce::AudioProcessor::copyXmlToBinary(*xml, destination);
 }
 
 juce::ValueTree SavedState::presetTree(const Preset& preset)

@@ -2,6 +2,7 @@
 
 #include "engine/OwnTempo.h"
 #include "engine/ParameterIds.h"
+#include "engine/PlainValues.h"
 #include "engine/SoundSlots.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -28,9 +29,10 @@ namespace vesk::engine
 //   wrote before it had options.
 // An older VESK reads the `PARAM`s of the root and skips the rest.
 //
-// Reading is strict about the block and the XML (a block that fails any check is damaged and
-// changes nothing) and keeps one clear rule for what it finds inside: only the first child of
-// each kind counts (the first `PARAM` for each known parameter), anything unknown is ignored.
+// Writing gives a clean block whatever was loaded before. Reading is strict about the block and
+// the XML (a block that fails any check is damaged and changes nothing) and keeps one clear rule
+// for what it finds inside: only the first child of each kind counts (the first `PARAM` for each
+// known parameter), anything unknown is ignored.
 struct SavedState
 {
     // The whole block is refused beyond this; a state of this product is a few KB.
@@ -73,8 +75,12 @@ struct SavedState
     // where the element says nothing usable. Nothing without a name.
     static std::optional<Preset> readPreset(const juce::XmlElement& element);
 
-    // Adds what the slots say beyond the root's `PARAM`s to `state`.
-    static void addSlots(juce::ValueTree& state, const SoundSlots& slots);
+    // The block of the state in use: one `PARAM` per known parameter holding the value in use
+    // (`held`), in the order of the framework's tree of the parameters (`parameterTree`), never
+    // from whatever a loaded state left in it; then the preset, the slots, the own tempo and the
+    // options.
+    static void write(const juce::ValueTree& parameterTree, const PlainValues& held, const SoundSlots& slots,
+                      const OwnTempo& tempo, const Options& options, juce::MemoryBlock& destination);
 
     // The `PRESET` element of a preset, and the `PARAM` children it and a `SLOT` hold.
     static juce::ValueTree presetTree(const Preset& preset);

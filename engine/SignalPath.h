@@ -9,6 +9,7 @@
 #include "engine/OnsetDetector.h"
 #include "engine/PingPongRouting.h"
 #include "engine/RunBuffer.h"
+#include "engine/SampleRateRange.h"
 #include "engine/SaturatorSwitch.h"
 #include "engine/StereoWidth.h"
 #include "engine/TapeSaturator.h"
@@ -45,8 +46,9 @@ struct BlockSettings
 // A block goes in runs of up to 64 samples, each stage handling a whole run for both channels at
 // once, four samples at a time where the samples do not depend on each other. Only the loop
 // filters (with the write into the line) and the envelopes go sample by sample, the two channels
-// side by side. The read heads are at least 8 samples behind the write head, and a run is never
-// longer than the shortest read delay in it, so a run's reads never wait for its own writes.
+// side by side. The read heads are at least 8 samples behind the write head, and a run goes in
+// pieces no longer than the shortest read delay in it, so a piece's reads never wait for its own
+// writes.
 class SignalPath
 {
 public:
@@ -55,12 +57,9 @@ public:
     }
 
     // The rates the path is built and tested for. Outside them it stays unprepared.
-    static constexpr double lowestSampleRate = 8000.0;
-    static constexpr double highestSampleRate = 768000.0;
-    static bool supportsSampleRate(double rate) noexcept
-    {
-        return rate >= lowestSampleRate && rate <= highestSampleRate; // false for NaN
-    }
+    static constexpr double lowestSampleRate = SampleRateRange::lowest;
+    static constexpr double highestSampleRate = SampleRateRange::highest;
+    static bool supportsSampleRate(double rate) noexcept { return SampleRateRange::contains(rate); }
 
     // Silence in the line, fresh filters, envelopes and phases. The gains start at `feedback` and
     // `mix`; everything else starts at the first block's settings. Returns false (and the path

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/FastTanh.h"
-#include "engine/Glide.h"
 #include "engine/Oversampler.h"
 #include "engine/RunBuffer.h"
+#include "engine/RunSmoother.h"
 
 #include <algorithm>
 #include <array>
@@ -18,46 +18,45 @@ namespace vesk::engine
 class TapeSaturator
 {
 public:
+    TapeSaturator() noexcept { gains.curve.target = 1.0f; }
+
     // Samples over which a new drive is reached; 0 (the default) switches at once.
-    void setGlideLength(int samples) noexcept { gainGlide.reset(samples, target); }
+    void setGlideLength(int samples) noexcept { gains.curve.setGlideLength(samples); }
 
     void setDrive(float drivePercent) noexcept
     {
-        target = 1.0f + drivePercent * 0.01f * 5.0f;
-        gainGlide.setTarget(target);
-        if (!gainGlide.isMoving())
-            gain = target;
+        gains.curve.setTarget(1.0f + drivePercent * 0.01f * 5.0f);
+        if (!gains.isMoving())
+            gain = gains.curve.target;
     }
 
     // Takes this block's drive at once (the first block after preparation).
     void settle() noexcept
     {
-        gainGlide.jumpTo(target);
-        gain = target;
+        gains.curve.settle();
+        gain = gains.curve.target;
     }
-
-    float process(float v) const noexcept { return FastTanh::scaled(v, gain); }
 
     float getGain() const noexcept { return gain; }
 
     // Before the groups of a run of `n` samples: the gains of its samples while the drive glides.
     void beginRun(int n) noexcept
     {
-        glidingRun = gainGlide.isMoving();
+        glidingRun = gains.isMoving();
         if (!glidingRun)
         {
             limit = FastTanh::limitFor(gain);
             limit8 = FastTanh::limitFor8(gain);
             return;
         }
+        runGains = gains.run(n);
         for (int i = 0; i < n; ++i)
         {
-            if (gainGlide.isMoving())
-                gain = std::max(1.0f, static_cast<float>(gainGlide.next()));
-            gains[static_cast<size_t>(i)] = gain;
-            limits[static_cast<size_t>(i)] = FastTanh::limitFor(gain);
-            limits8[static_cast<size_t>(i)] = FastTanh::limitFor8(gain);
+            limits[static_cast<size_t>(i)] = FastTanh::limitFor(runGains[i]);
+            limits8[static_cast<size_t>(i)] = FastTanh::limitFor8(runGains[i]);
         }
+        if (n > 0)
+            gain = runGains[n - 1];
     }
 
     // The fed-back echoes of the four samples from `i` of the run on: tanh(g (fb y)) / g for both
@@ -66,7 +65,7 @@ public:
     void group(int i, typename Lanes::F4 fb, typename Lanes::F4 yL, typename Lanes::F4 yR,
                typename Lanes::F4& sL, typename Lanes::F4& sR) const noexcept
     {
-        const auto g = glidingRun ? Lanes::toDouble(Lanes::load(gains.data() + i))
+        const auto g = glidingRun ? Lanes::toDouble(Lanes::load(runGains + i))
                                   : Lanes::broadcast(static_cast<double>(gain));
         const auto h = glidingRun ? Lanes::load(limits.data() + i) : Lanes::broadcast(limit);
         sL = FastTanh::scaled<Lanes>(fb * yL, g, h);
@@ -87,7 +86,7 @@ public:
             Lanes::store(vL.data() + i, fb * Lanes::load(yL + i));
             Lanes::store(vR.data() + i, fb * Lanes::load(yR + i));
         }
-        const float* g = glidingRun ? gains.data() + start : nullptr;
+        const float* g = glidingRun ? runGains + start : nullptr;
         const float* h = glidingRun ? limits8.data() + start : nullptr;
         oversamplers[0].process<Lanes>(vL.data(), sL, n, gain, limit8, g, h);
         oversamplers[1].process<Lanes>(vR.data(), sR, n, gain, limit8, g, h);
@@ -108,10 +107,14 @@ public:
     }
 
 private:
-    float gain = 1.0f;
-    float target = 1.0f;
-    Glide gainGlide;
-    RunBuffer<float> gains{};
+    // The drive's gain g never falls below 1 on its way to a new one.
+    struct AtLeastOne
+    {
+        float operator()(float g) const noexcept { return std::max(1.0f, g); }
+    };
+    float gain = 1.0f; // the gain at the end of the last run (throughout it while it rests)
+    RunSmoother<GlideCurve<AtLeastOne>> gains;
+    const float* runGains = nullptr; // the gains of the run while it glides
     RunBuffer<double> limits{};
     RunBuffer<float> limits8{};
     std::array<Oversampler, 2> oversamplers{};

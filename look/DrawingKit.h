@@ -5,6 +5,7 @@
 #include "look/HeatColour.h"
 #include "look/ImageCopies.h"
 #include "look/ImageTable.h"
+#include "look/KnobCaption.h"
 #include "look/LiteralDrawing.h"
 #include "look/Meters.h"
 #include "look/Palette.h"

@@ -4,10 +4,10 @@
 
 namespace vesk::gui
 {
-// Every image the program draws goes through here. Resampling a large image on each of the 40
-// paints a second is the most expensive thing the editor could do (and shrinking a 512-pixel knob
-// to 50 pixels with plain bilinear sampling aliases), so each image is resampled once per
-// destination pixel size with a proper reduction filter, kept for the process, and then drawn
+// Every image the program draws goes through here. Resampling a large image on every paint of a
+// knob that turns or a background that glows is the most expensive thing the editor could do (and
+// shrinking a 512-pixel knob to 50 pixels with plain bilinear sampling aliases), so each image is resampled
+// once per destination pixel size with a proper reduction filter, kept for the process, and then drawn
 // pixel-aligned, or with a small rotation for the turning knobs.
 // Draws `image` through `imageToUser` (image pixels to the graphics' user space), like
 // Graphics::drawImageTransformed at high resampling quality. The current opacity applies. With

@@ -1,9 +1,11 @@
 #include "look/ImageResampler.h"
 
+#include "engine/InstructionSets.h"
+
 #include <cmath>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if VESK_HAS_SSE2
 #include <xmmintrin.h>
 #endif
 
@@ -82,7 +84,7 @@ void weightedSum(const std::vector<const float*>& sources, const float* weights,
 {
     const auto taps = sources.size();
     size_t i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
+#if VESK_HAS_SSE2
     for (; i + 4 <= count; i += 4)
     {
         __m128 acc = _mm_setzero_ps();
@@ -105,7 +107,7 @@ void horizontalSum(const Taps& columns, int x, const float* row, float* out)
 {
     const int t0 = columns.start[static_cast<size_t>(x)];
     const int t1 = t0 + columns.length[static_cast<size_t>(x)];
-#if defined(__SSE2__) || defined(_M_X64)
+#if VESK_HAS_SSE2
     __m128 acc = _mm_setzero_ps();
     for (int k = t0; k < t1; ++k)
         acc = _mm_add_ps(

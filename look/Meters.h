@@ -10,8 +10,4 @@ void drawMeter(juce::Graphics& g, juce::Rectangle<float> r, const juce::String& 
 
 // How many of the 28 segments a linear level lights.
 int meterLitSegments(float level);
-
-// The name and value text under a small knob.
-void drawKnobCaption(juce::Graphics& g, juce::Point<float> centre, float radius, const juce::String& name,
-                     const juce::String& valueText, bool highlighted);
 } // namespace vesk::gui

@@ -43,19 +43,9 @@ void PanelLook::drawButtonBackground(juce::Graphics& g, juce::Button& button, co
 {
     const juce::Rectangle<float> r(0.5f, 0.5f, juce::jmax(static_cast<float>(button.getWidth()) - 1.0f, 0.0f),
                                    juce::jmax(static_cast<float>(button.getHeight()) - 1.0f, 0.0f));
-    auto top = juce::Colour(0xff222226), bottom = juce::Colour(0xff131315);
-    if (shouldDrawButtonAsDown)
-    {
-        top = top.darker(0.25f);
-        bottom = bottom.darker(0.25f);
-    }
-    else if (shouldDrawButtonAsHighlighted)
-    {
-        top = top.brighter(0.15f);
-        bottom = bottom.brighter(0.1f);
-    }
-
-    g.setGradientFill(juce::ColourGradient(top, 0.0f, 0.5f, bottom, 0.0f, r.getHeight() + 0.5f, false));
+    const auto shades = buttonShades(shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    g.setGradientFill(
+        juce::ColourGradient(shades.top, 0.0f, 0.5f, shades.bottom, 0.0f, r.getHeight() + 0.5f, false));
     g.fillRoundedRectangle(r, 4.0f);
     drawMetalOutline(g, r, 4.0f, 1.0f);
 
@@ -64,6 +54,16 @@ void PanelLook::drawButtonBackground(juce::Graphics& g, juce::Button& button, co
         g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(115)));
         g.fillRoundedRectangle(r, 4.0f);
     }
+}
+
+PanelLook::ButtonShades PanelLook::buttonShades(bool highlighted, bool down)
+{
+    ButtonShades shades{juce::Colour(0xff222226), juce::Colour(0xff131315)};
+    if (down)
+        return {shades.top.darker(0.25f), shades.bottom.darker(0.25f)};
+    if (highlighted)
+        return {shades.top.brighter(0.15f), shades.bottom.brighter(0.1f)};
+    return shades;
 }
 
 juce::Font PanelLook::getTextButtonFont(juce::TextButton&, int)

@@ -13,6 +13,12 @@ public:
 
     void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    // The top and bottom of a button's gradient: darker while pressed, lighter under the mouse.
+    struct ButtonShades
+    {
+        juce::Colour top, bottom;
+    };
+    static ButtonShades buttonShades(bool highlighted, bool down);
     juce::Font getTextButtonFont(juce::TextButton& button, int buttonHeight) override;
     void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
                           bool shouldDrawButtonAsDown) override;

@@ -23,12 +23,6 @@ float textWidth(const juce::Font& font, const juce::String& text)
 #endif
 }
 
-juce::String formatHz(float hz)
-{
-    if (hz >= 1000.0f)
-        return juce::String(static_cast<double>(hz) / 1000.0, hz < 10000.0f ? 2 : 1) + " kHz";
-    return juce::String(juce::roundToInt(hz)) + " Hz";
-}
 WrappedText wrapText(const juce::Font& font, const juce::String& text, juce::Rectangle<float> area,
                      juce::Justification justification)
 {

@@ -10,9 +10,6 @@ juce::Font makeFont(float height, bool bold, float kerning);
 // Width of `text` set in `font`.
 float textWidth(const juce::Font& font, const juce::String& text);
 
-// 440 Hz, 1000 Hz, 1.00 kHz, 12.3 kHz: the branch is chosen before rounding.
-juce::String formatHz(float hz);
-
 // A note set in `area`: broken at spaces and line feeds onto as many lines as it needs, never
 // squeezed sideways (the framework's fitted text squashes a line that is a little too wide),
 // aligned in the area as `justification` says.

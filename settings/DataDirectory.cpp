@@ -1,5 +1,6 @@
 #include "settings/DataDirectory.h"
 
+#include "settings/Identity.h"
 #include "settings/PlatformFolders.h"
 
 namespace vesk::settings
@@ -17,7 +18,7 @@ juce::File getDataDirectory()
         auto base = PlatformFolders::userApplicationDataFolder();
         if (base == juce::File())
             base = juce::File::getCurrentWorkingDirectory();
-        directory = base.getChildFile("Morv").getChildFile("Vesk");
+        directory = base.getChildFile(Identity::maker).getChildFile(Identity::dataFolder);
     }
 
     if (!PlatformFolders::directoryExists(directory))

@@ -18,7 +18,7 @@ public:
     {
         if (startsWith("\xef\xbb\xbf"))
             at += 3;
-        if (startsWith("<?xml") && at + 5 < end && isSpaceOrEnd(text[at + 5]) && !declaration())
+        if (startsWith("<?xml") && at + 5 < end && endsDeclarationTarget(text[at + 5]) && !declaration())
             return nullptr;
         if (!misc())
             return nullptr;
@@ -101,7 +101,9 @@ private:
     }
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    bool isSpaceOrEnd(char c) const { return isSpace(c) || c == '?'; }
+    // What may follow "<?xml" in a declaration: the space before its attributes, or the "?" of
+    // "?>" (a declaration without attributes, which no writer makes but which has always been read).
+    static bool endsDeclarationTarget(char c) { return isSpace(c) || c == '?'; }
 
     void skipSpace()
     {

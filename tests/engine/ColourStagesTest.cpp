@@ -19,6 +19,31 @@ juce::AudioBuffer<float> toneBurst(int length, double hz, float level, int burst
 
 using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
+// What the signal path makes of one fed-back echo `v` (at full feedback): the saturator's group of
+// four, on the lanes every processor runs.
+float saturated(TapeSaturator& s, float v)
+{
+    using L = lanes::Baseline;
+    s.beginRun(4);
+    L::F4 left, right;
+    s.group<L>(0, L::broadcast(1.0f), L::broadcast(v), L::broadcast(v), left, right);
+    float out[4];
+    L::store(out, left);
+    return out[0];
+}
+
+// The gain the signal path gives the echoes for one input peak: the envelope after it and the
+// sample's depth, through the ducker's gains of four.
+float duckGain(Ducker& d, float peak)
+{
+    using L = lanes::Baseline;
+    const float envelope = d.follow(peak);
+    const float depth = d.depths(1)[0];
+    float out[4];
+    L::store(out, Ducker::gains<L>(L::broadcast(envelope), L::broadcast(depth)));
+    return out[0];
+}
+
 void expectCoefficients(const Biquad& filter, const Coefficients& expected, float tolerance)
 {
     const float actual[] = {filter.b0, filter.b1, filter.b2, filter.a1, filter.a2};
@@ -31,16 +56,16 @@ TEST(Saturator, UnitySlopeAndACeilingThatDriveLowers)
 {
     TapeSaturator plain;
     plain.setDrive(0);
-    EXPECT_NEAR(plain.process(2.0f), std::tanh(2.0f), 1e-6f);
-    EXPECT_NEAR(plain.process(2.0f), 0.964f, 1e-3f);
+    EXPECT_NEAR(saturated(plain, 2.0f), std::tanh(2.0f), 1e-6f);
+    EXPECT_NEAR(saturated(plain, 2.0f), 0.964f, 1e-3f);
 
     for (float drive : {0.0f, 50.0f, 100.0f})
     {
         TapeSaturator s;
         s.setDrive(drive);
-        EXPECT_NEAR(s.process(1e-4f), 1e-4f, 1e-8f) << "quiet echoes keep their level at drive " << drive;
+        EXPECT_NEAR(saturated(s, 1e-4f), 1e-4f, 1e-8f) << "quiet echoes keep their level at drive " << drive;
         for (float v : {0.5f, 3.0f, -40.0f, 1e6f})
-            EXPECT_LE(std::abs(s.process(v)), 1.0f / s.getGain() + 1e-6f);
+            EXPECT_LE(std::abs(saturated(s, v)), 1.0f / s.getGain() + 1e-6f);
     }
     TapeSaturator full;
     full.setDrive(100);
@@ -168,15 +193,15 @@ TEST(Ducker, FullDuckSilencesAtAThirdOfFullScaleAndReleasesOver250ms)
     Ducker d;
     d.reset();
     d.setBlock(100.0f, 48000.0f);
-    EXPECT_FLOAT_EQ(d.gain(1.0f / 3.0f), 0.0f);
+    EXPECT_FLOAT_EQ(duckGain(d, 1.0f / 3.0f), 0.0f);
     for (int i = 0; i < 12000; ++i)
-        d.gain(0.0f);
-    EXPECT_NEAR(d.gain(0.0f), 1.0f - 3.0f * (1.0f / 3.0f) * std::exp(-1.0f), 1e-3f);
+        duckGain(d, 0.0f);
+    EXPECT_NEAR(duckGain(d, 0.0f), 1.0f - 3.0f * (1.0f / 3.0f) * std::exp(-1.0f), 1e-3f);
 
     Ducker none;
     none.reset();
     none.setBlock(0.0f, 48000.0f);
-    EXPECT_EQ(none.gain(1.0f), 1.0f);
+    EXPECT_EQ(duckGain(none, 1.0f), 1.0f);
 }
 
 TEST(Ducker, HalfDuckHalvesTheEchoesUnderASustainedFullScaleInput)

@@ -435,29 +435,26 @@ const Scenario scenarios[] = {
      441000},
 };
 
-// Runs the scenario's music through `a` and `b` side by side, block by block; with `automate`,
-// a random parameter moves between some blocks after the first 20000 samples. `compare` sees
-// every sample of both and whether something has moved yet.
-template <typename Compare>
-void runSideBySide(const Scenario& s, bool automate, ProcessorHarness& h,
-                   const std::function<void(juce::AudioBuffer<float>&, const float*)>& a,
-                   const std::function<void(juce::AudioBuffer<float>&, const float*)>& b, Compare compare)
+// One side of a side-by-side run: processes a block in place, given the parameter values in use.
+using Side = std::function<void(juce::AudioBuffer<float>&, const float*)>;
+
+// Runs `input` through `a` and `b` side by side in blocks of `block` samples. Before each block
+// `move(start)` may move parameters and says whether it did; `a` and `b` then get the values of
+// `h`'s parameters. `compare` sees every sample of both and whether something has moved yet, and
+// ends the run by returning false.
+template <typename Move, typename Compare>
+void runSideBySide(const juce::AudioBuffer<float>& input, int block, ProcessorHarness& h, Move move,
+                   const Side& a, const Side& b, Compare compare)
 {
-    auto input = music(s.channels, s.length, 4);
-    juce::Random moves(12);
+    const int channels = input.getNumChannels();
     bool moved = false;
-    for (int start = 0; start < input.getNumSamples(); start += s.block)
+    for (int start = 0; start < input.getNumSamples(); start += block)
     {
-        if (automate && start > 20000 && moves.nextInt(6) == 0) // automation between blocks
-        {
-            const char* id =
-                ParameterIds::all[static_cast<size_t>(moves.nextInt(static_cast<int>(numParameters)))];
-            h.processor.parameters.getParameter(id)->setValueNotifyingHost(moves.nextFloat());
+        if (move(start))
             moved = true;
-        }
-        const int n = juce::jmin(s.block, input.getNumSamples() - start);
-        juce::AudioBuffer<float> first(s.channels, n), second(s.channels, n);
-        for (int ch = 0; ch < s.channels; ++ch)
+        const int n = juce::jmin(block, input.getNumSamples() - start);
+        juce::AudioBuffer<float> first(channels, n), second(channels, n);
+        for (int ch = 0; ch < channels; ++ch)
         {
             first.copyFrom(ch, 0, input, ch, start, n);
             second.copyFrom(ch, 0, input, ch, start, n);
@@ -468,11 +465,30 @@ void runSideBySide(const Scenario& s, bool automate, ProcessorHarness& h,
 
         a(first, values);
         b(second, values);
-        for (int ch = 0; ch < s.channels; ++ch)
+        for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < n; ++i)
                 if (!compare(first.getSample(ch, i), second.getSample(ch, i), moved, ch, start + i))
                     return;
     }
+}
+
+// The scenario's music side by side; with `automate`, a random parameter moves between some
+// blocks after the first 20000 samples.
+template <typename Compare>
+void runSideBySide(const Scenario& s, bool automate, ProcessorHarness& h, const Side& a, const Side& b,
+                   Compare compare)
+{
+    juce::Random moves(12);
+    auto automation = [&](int start)
+    {
+        if (!(automate && start > 20000 && moves.nextInt(6) == 0)) // automation between blocks
+            return false;
+        const char* id =
+            ParameterIds::all[static_cast<size_t>(moves.nextInt(static_cast<int>(numParameters)))];
+        h.processor.parameters.getParameter(id)->setValueNotifyingHost(moves.nextFloat());
+        return true;
+    };
+    runSideBySide(music(s.channels, s.length, 4), s.block, h, automation, a, b, compare);
 }
 
 void setUp(ProcessorHarness& h, const Scenario& s)
@@ -580,9 +596,8 @@ TEST(ReferenceModel, EveryLaneSetGivesTheSameSamplesAsThePortableOne)
             wide.processor.setLaneSet(set);
             portable.processor.setLaneSet(LaneSet::portable);
             ASSERT_EQ(wide.processor.getLaneSet(), set);
-            const auto input = music(s.channels, s.length, 4);
             juce::Random moves(12);
-            for (int start = 0; start < s.length && !::testing::Test::HasFailure(); start += s.block)
+            auto automation = [&](int)
             {
                 if (moves.nextInt(4) == 0)
                 {
@@ -598,24 +613,20 @@ TEST(ReferenceModel, EveryLaneSetGivesTheSameSamplesAsThePortableOne)
                     wide.processor.setHighQualitySaturation(on);
                     portable.processor.setHighQualitySaturation(on);
                 }
-                const int n = juce::jmin(s.block, s.length - start);
-                juce::AudioBuffer<float> a(s.channels, n), b(s.channels, n);
-                for (int ch = 0; ch < s.channels; ++ch)
+                return false;
+            };
+            runSideBySide(
+                music(s.channels, s.length, 4), s.block, portable, automation,
+                [&](auto& b, const float*) { wide.processBlock(b); },
+                [&](auto& b, const float*) { portable.processBlock(b); },
+                [&](float x, float y, bool, int ch, int sample)
                 {
-                    a.copyFrom(ch, 0, input, ch, start, n);
-                    b.copyFrom(ch, 0, input, ch, start, n);
-                }
-                wide.processBlock(a);
-                portable.processBlock(b);
-                for (int ch = 0; ch < s.channels; ++ch)
-                    for (int i = 0; i < n; ++i)
-                        if (a.getSample(ch, i) != b.getSample(ch, i))
-                        {
-                            ADD_FAILURE() << "channel " << ch << " sample " << start + i << ": "
-                                          << a.getSample(ch, i) << " against " << b.getSample(ch, i);
-                            break;
-                        }
-            }
+                    if (x == y)
+                        return true;
+                    ADD_FAILURE() << "channel " << ch << " sample " << sample << ": " << x << " against "
+                                  << y;
+                    return false;
+                });
         }
     }
 }
@@ -667,25 +678,22 @@ TEST(ReferenceModel, TheLiteralLoopWithoutGlidesIsNotWhatTheEngineDoesUnderAutom
     h.prepare(48000.0, 512);
     LiteralDelay model(false);
     model.prepare(48000.0, h.get("feedback"), h.get("mix"));
-    auto input = music(2, 24576, 4);
     float largest = 0.0f;
-    for (int start = 0; start < 24576; start += 512)
-    {
-        if (start == 20480)
-            h.set("width", 0);
-        juce::AudioBuffer<float> a(2, 512), b(2, 512);
-        for (int ch = 0; ch < 2; ++ch)
+    runSideBySide(
+        music(2, 24576, 4), 512, h,
+        [&](int start)
         {
-            a.copyFrom(ch, 0, input, ch, start, 512);
-            b.copyFrom(ch, 0, input, ch, start, 512);
-        }
-        float values[numParameters];
-        for (size_t k = 0; k < numParameters; ++k)
-            values[k] = h.get(ParameterIds::all[k]);
-        h.processBlock(a);
-        model.process(b, values, 150.0);
-        for (int i = 0; i < 512; ++i)
-            largest = juce::jmax(largest, std::abs(a.getSample(0, i) - b.getSample(0, i)));
-    }
+            if (start == 20480)
+                h.set("width", 0);
+            return start == 20480;
+        },
+        [&](auto& b, const float*) { h.processBlock(b); },
+        [&](auto& b, const float* values) { model.process(b, values, 150.0); },
+        [&](float e, float m, bool, int ch, int)
+        {
+            if (ch == 0)
+                largest = juce::jmax(largest, std::abs(e - m));
+            return true;
+        });
     EXPECT_GT(largest, 1e-3f);
 }

@@ -75,6 +75,8 @@ TEST(PluginState, IsBinaryXmlWithOneParamChildPerParameter)
     EXPECT_EQ(bytes[1], 0x43);
     EXPECT_EQ(bytes[2], 0x32);
     EXPECT_EQ(bytes[3], 0x21);
+    EXPECT_EQ(juce::ByteOrder::littleEndianInt(bytes), vesk::Identity::stateMagic)
+        << "the reader's marker is the writer's";
     const auto length = juce::ByteOrder::littleEndianInt(bytes + 4);
     ASSERT_EQ(block.getSize(), 8u + length + 1u);
     EXPECT_EQ(bytes[8 + length], 0);

@@ -2,7 +2,7 @@
 
 #include "SyntheticMouseEvent.h"
 #include "look/DrawingKit.h"
-#include "look/Look.h"
+#include "look/KnobLook.h"
 #include "look/PanelLook.h"
 #include "look/Plaque.h"
 
@@ -58,8 +58,8 @@ void knobs(juce::Graphics& g)
     {
         const int side = c.big ? 126 : 56;
         const int top = c.big ? 50 : 85;
-        Look::drawKnob(g, {static_cast<int>(x) + (100 - side) / 2, top, side, side},
-                       {c.pos, start, end, c.big, c.origin, c.hovered});
+        KnobLook::drawKnob(g, {static_cast<int>(x) + (100 - side) / 2, top, side, side},
+                           {c.pos, start, end, c.big, c.origin, c.hovered});
         caption(g, c.label, x - 10.0f, 185.0f);
         x += c.big ? 138.0f : 96.0f;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SampleRateRange.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
@@ -15,8 +17,8 @@ namespace vesk::tools
 class InputAudio
 {
 public:
-    static constexpr double lowestSampleRate = 8000.0;
-    static constexpr double highestSampleRate = 768000.0;
+    static constexpr double lowestSampleRate = engine::SampleRateRange::lowest;
+    static constexpr double highestSampleRate = engine::SampleRateRange::highest;
 
     // Opens and checks the file; throws ToolError.
     explicit InputAudio(const juce::File& file);

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 #include "editor/EditorLayout.h"
 #include "editor/GlowLook.h"
+#include "editor/RepaintPacer.h"
 #include "look/DevicePixelCache.h"
 
 using namespace vesk::engine;

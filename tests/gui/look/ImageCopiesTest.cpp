@@ -3,8 +3,8 @@
 #include "ImageDifference.h"
 #include "look/DrawingKit.h"
 #include "look/ImageResampler.h"
+#include "look/KnobLook.h"
 #include "look/LiteralDrawing.h"
-#include "look/Look.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,9 @@ juce::Image drawScene(float scale, bool copies)
         const float positions[] = {0.0f, 0.13f, 0.5f, 0.77f, 1.0f};
         for (int i = 0; i < 5; ++i)
         {
-            Look::drawKnob(g, {40 + i * 150, 200, 126, 126}, {positions[i], 3.9269910f, 8.6393800f, true});
-            Look::drawKnob(g, {75 + i * 150, 420, 56, 56}, {positions[i], 3.9269910f, 8.6393800f, false});
+            KnobLook::drawKnob(g, {40 + i * 150, 200, 126, 126},
+                               {positions[i], 3.9269910f, 8.6393800f, true});
+            KnobLook::drawKnob(g, {75 + i * 150, 420, 56, 56}, {positions[i], 3.9269910f, 8.6393800f, false});
         }
     }
     setLiteralDrawing(false);

@@ -1,7 +1,8 @@
-// The drawing kit's pure parts: colour ramp, text formats, meter counts, alpha and brightness
-// bytes, particle strength and the glow ramps.
+// The drawing kit's pure parts: colour ramp, meter counts, button shades, particle strength and
+// the glow ramps.
 #include "look/DrawingKit.h"
-#include "look/Look.h"
+#include "look/KnobLook.h"
+#include "look/PanelLook.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,6 @@ TEST(HeatColour, StopsAndClamping)
     EXPECT_EQ(heatColour(0.21f), juce::Colour(0xff4a0208).interpolatedWith(juce::Colour(0xffc20812), 0.5f));
 }
 
-TEST(FormatHz, HertzBelowAThousandThenKilohertz)
-{
-    const std::pair<float, const char*> cases[] = {
-        {440.0f, "440 Hz"},    {999.6f, "1000 Hz"},    {120.0f, "120 Hz"},     {1000.0f, "1.00 kHz"},
-        {2500.0f, "2.50 kHz"}, {9999.0f, "10.00 kHz"}, {10000.0f, "10.0 kHz"}, {12345.0f, "12.3 kHz"},
-        {7000.0f, "7.00 kHz"}, {20.5f, "20 Hz"},
-    };
-    for (const auto& [hz, text] : cases)
-        EXPECT_EQ(formatHz(hz), text) << hz;
-}
-
 TEST(Meter, LitSegmentsSpanMinus48To0Decibels)
 {
     const std::pair<float, int> cases[] = {{1.0f, 28},  {2.0f, 28}, {0.5f, 24}, {0.1f, 16},
@@ -44,20 +34,24 @@ TEST(Meter, LitSegmentsSpanMinus48To0Decibels)
         EXPECT_EQ(meterLitSegments(level), lit) << level;
 }
 
-TEST(Colours, AlphaAndBrightnessBytes)
+TEST(PanelLook, ButtonShadesDarkerWhilePressedAndLighterUnderTheMouse)
 {
-    const std::pair<float, int> alphas[] = {{0.6f, 153}, {0.25f, 64}, {0.08f, 20}, {0.7f, 178}, {0.75f, 191},
-                                            {0.5f, 128}, {0.06f, 15}, {0.8f, 204}, {0.0f, 0},   {1.0f, 255}};
-    for (const auto& [fraction, byte] : alphas)
-        EXPECT_EQ(juce::Colours::black.withAlpha(fraction).getAlpha(), byte) << fraction;
-
-    EXPECT_EQ(dimColour.brighter(0.3f).getARGB(), 0xff828385u);
-    EXPECT_EQ(dimColour.brighter(0.4f).getARGB(), 0xff8b8c8eu);
-    EXPECT_EQ(dimColour.brighter(0.5f).getARGB(), 0xff939395u);
-    EXPECT_EQ(juce::Colour(0xff222226).brighter(0.15f).getARGB(), 0xff3e3e42u);
-    EXPECT_EQ(juce::Colour(0xff131315).brighter(0.1f).getARGB(), 0xff28282au);
-    EXPECT_EQ(juce::Colour(0xff222226).darker(0.25f).getARGB(), 0xff1b1b1eu);
-    EXPECT_EQ(juce::Colour(0xff131315).darker(0.25f).getARGB(), 0xff0f0f10u);
+    const struct
+    {
+        bool highlighted, down;
+        juce::uint32 top, bottom;
+    } cases[] = {
+        {false, false, 0xff222226u, 0xff131315u},
+        {true, false, 0xff3e3e42u, 0xff28282au},
+        {false, true, 0xff1b1b1eu, 0xff0f0f10u},
+        {true, true, 0xff1b1b1eu, 0xff0f0f10u},
+    };
+    for (const auto& c : cases)
+    {
+        const auto shades = PanelLook::buttonShades(c.highlighted, c.down);
+        EXPECT_EQ(shades.top.getARGB(), c.top) << c.highlighted << c.down;
+        EXPECT_EQ(shades.bottom.getARGB(), c.bottom) << c.highlighted << c.down;
+    }
 }
 
 TEST(Glows, BackgroundVeinsBreatheAndGrowWithTheGlow)
@@ -70,8 +64,9 @@ TEST(Glows, BackgroundVeinsBreatheAndGrowWithTheGlow)
         ASSERT_GE(v, 0.604f - 1e-4f) << t;
         ASSERT_LE(v, 0.82f + 1e-4f) << t;
     }
-    EXPECT_FLOAT_EQ(smoothStep(0.0f) * 0.55f + 0.18f, 0.18f);
-    EXPECT_FLOAT_EQ(smoothStep(1.0f) * 0.55f + 0.18f, 0.73f);
+    EXPECT_FLOAT_EQ(logoGlowAlpha(0.0f), 0.18f);
+    EXPECT_FLOAT_EQ(logoGlowAlpha(0.1f), 0.18f);
+    EXPECT_FLOAT_EQ(logoGlowAlpha(1.0f), 0.73f);
 }
 
 TEST(Particles, FadeInOverTheFirst15PercentThenOut)
@@ -86,20 +81,20 @@ TEST(Particles, FadeInOverTheFirst15PercentThenOut)
 
 TEST(KnobLook, ProportionsAndArcIntensity)
 {
-    const auto big = Look::proportions(120.0f, 120.0f, true);
+    const auto big = KnobLook::proportions(120.0f, 120.0f, true);
     EXPECT_NEAR(big.radius, 49.107f, 1e-3f);
     EXPECT_NEAR(big.trackRadius, 53.036f, 1e-3f);
-    EXPECT_NEAR(2.0f * big.radius / 512.0f, 0.1918f, 1e-4f);
+    EXPECT_NEAR(KnobLook::imageScale(big.radius, 512), 0.1918f, 1e-4f);
 
-    const auto small = Look::proportions(56.0f, 56.0f, false);
+    const auto small = KnobLook::proportions(56.0f, 56.0f, false);
     EXPECT_FLOAT_EQ(small.radius, 20.0f);
     EXPECT_FLOAT_EQ(small.trackRadius, 24.0f);
     EXPECT_FLOAT_EQ(small.pointerStart * small.radius, 2.4f);
     EXPECT_FLOAT_EQ(small.pointerEnd * small.radius, 9.2f);
 
-    EXPECT_FLOAT_EQ(Look::intensity(0.7f, 0.0f), 0.7f);
-    EXPECT_FLOAT_EQ(Look::intensity(0.25f, 0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(Look::intensity(1.0f, 0.5f), 1.0f);
-    EXPECT_FLOAT_EQ(Look::intensity(0.0f, 1.0f), 1.0f);
-    EXPECT_EQ(heatColour(1.0f).withAlpha(1.0f * 0.16f + 0.16f).getAlpha(), 82) << "full arc glow";
+    EXPECT_FLOAT_EQ(KnobLook::intensity(0.7f, 0.0f), 0.7f);
+    EXPECT_FLOAT_EQ(KnobLook::intensity(0.25f, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(KnobLook::intensity(1.0f, 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(KnobLook::intensity(0.0f, 1.0f), 1.0f);
+    EXPECT_EQ(KnobLook::arcGlowColour(1.0f).getAlpha(), 82) << "full arc glow";
 }

@@ -1,4 +1,4 @@
-#include "look/Look.h"
+#include "look/KnobLook.h"
 
 #include "look/FocusMark.h"
 #include "look/HeatColour.h"
@@ -52,7 +52,7 @@ void strokeArc(juce::Graphics& g, float cx, float cy, float radius, float from, 
 }
 } // namespace
 
-Look::Proportions Look::proportions(float width, float height, bool big)
+KnobLook::Proportions KnobLook::proportions(float width, float height, bool big)
 {
     const float r0 = juce::jmin(width, height) * 0.5f;
     if (big)
@@ -64,14 +64,24 @@ Look::Proportions Look::proportions(float width, float height, bool big)
     return {r, r + 4.0f, 2.6f, 0.12f, 0.46f, 0.09f};
 }
 
-float Look::intensity(float sliderPos, float origin)
+float KnobLook::intensity(float sliderPos, float origin)
 {
     return juce::jlimit(0.0f, 1.0f,
                         std::abs(sliderPos - origin) / juce::jmax(juce::jmax(1.0f - origin, origin), 0.05f));
 }
 
-void Look::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+juce::Colour KnobLook::arcGlowColour(float j)
+{
+    return heatColour(j * 0.45f + 0.55f).withAlpha(j * 0.16f + 0.16f);
+}
+
+float KnobLook::imageScale(float radius, int imageWidth)
+{
+    return 2.0f * radius / static_cast<float>(imageWidth);
+}
+
+void KnobLook::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
     KnobState state{sliderPos, rotaryStartAngle, rotaryEndAngle};
     state.big = slider.getProperties().getWithDefault("big", false);
@@ -82,7 +92,7 @@ void Look::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int heig
     drawKnob(g, {x, y, width, height}, state);
 }
 
-void Look::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobState& state)
+void KnobLook::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobState& state)
 {
     const float cx = static_cast<float>(area.getX()) + static_cast<float>(area.getWidth()) * 0.5f;
     const float cy = static_cast<float>(area.getY()) + static_cast<float>(area.getHeight()) * 0.5f;
@@ -107,7 +117,7 @@ void Look::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobStat
     const float j = intensity(sliderPos, origin);
     if (std::abs(delta) > 0.01f)
     {
-        g.setColour(heatColour(j * 0.45f + 0.55f).withAlpha(j * 0.16f + 0.16f));
+        g.setColour(arcGlowColour(j));
         strokeArc(g, cx, cy, p.trackRadius, juce::jmin(angle, originAngle), juce::jmax(angle, originAngle),
                   p.trackWidth * 3.4f, true);
 
@@ -134,7 +144,7 @@ void Look::drawKnob(juce::Graphics& g, juce::Rectangle<int> area, const KnobStat
     if (image.isValid())
     {
         g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-        const float scale = 2.0f * r / static_cast<float>(image.getWidth());
+        const float scale = imageScale(r, image.getWidth());
         const auto t = juce::AffineTransform::translation(-static_cast<float>(image.getWidth()) / 2.0f,
                                                           -static_cast<float>(image.getHeight()) / 2.0f)
                            .scaled(scale)

@@ -1,11 +1,11 @@
 // The texts under the knobs and in the echo display's information box.
-#include "editor/Readouts.h"
+#include "editor/ReadoutTexts.h"
 
 #include <gtest/gtest.h>
 
 using namespace vesk::gui;
 
-TEST(Readouts, KnobValueTextsByParameter)
+TEST(ReadoutTexts, KnobValueTextsByParameter)
 {
     const struct
     {
@@ -29,21 +29,33 @@ TEST(Readouts, KnobValueTextsByParameter)
         {"mod", 12.7f, "13 %"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Readouts::valueText(c.id, c.value, true, 300.0f), c.text) << c.id << " " << c.value;
+        EXPECT_EQ(ReadoutTexts::valueText(c.id, c.value, true, 300.0f), c.text) << c.id << " " << c.value;
 }
 
-TEST(Readouts, TimeShowsTheEngineDelayWithTheNoteValueInSync)
+TEST(ReadoutTexts, FrequenciesInHertzBelowAThousandThenKilohertz)
 {
-    EXPECT_EQ(Readouts::valueText("time", 6.0f, true, 375.0f), "1/8D   375 ms");
-    EXPECT_EQ(Readouts::valueText("time", 6.0f, false, 300.0f), "300 ms");
-    EXPECT_EQ(Readouts::valueText("time", 40.0f, true, 300.0f), "   300 ms") << "no label outside the list";
-    EXPECT_EQ(Readouts::valueText("time", 6.0f, true, 299.5f), "1/8D   300 ms");
+    const std::pair<float, const char*> cases[] = {
+        {440.0f, "440 Hz"},    {999.6f, "1000 Hz"},    {120.0f, "120 Hz"},     {1000.0f, "1.00 kHz"},
+        {2500.0f, "2.50 kHz"}, {9999.0f, "10.00 kHz"}, {10000.0f, "10.0 kHz"}, {12345.0f, "12.3 kHz"},
+        {7000.0f, "7.00 kHz"}, {20.5f, "20 Hz"},
+    };
+    for (const auto& [hz, text] : cases)
+        EXPECT_EQ(ReadoutTexts::frequency(hz), text) << hz;
 }
 
-TEST(Readouts, EchoBoxLines)
+TEST(ReadoutTexts, TimeShowsTheEngineDelayWithTheNoteValueInSync)
+{
+    EXPECT_EQ(ReadoutTexts::valueText("time", 6.0f, true, 375.0f), "1/8D   375 ms");
+    EXPECT_EQ(ReadoutTexts::valueText("time", 6.0f, false, 300.0f), "300 ms");
+    EXPECT_EQ(ReadoutTexts::valueText("time", 40.0f, true, 300.0f), "   300 ms")
+        << "no label outside the list";
+    EXPECT_EQ(ReadoutTexts::valueText("time", 6.0f, true, 299.5f), "1/8D   300 ms");
+}
+
+TEST(ReadoutTexts, EchoBoxLines)
 {
     using vesk::engine::TempoSource;
-    EXPECT_EQ(Readouts::delayLine(374.6f), "375 ms");
+    EXPECT_EQ(ReadoutTexts::delayLine(374.6f), "375 ms");
     const struct
     {
         bool sync;
@@ -65,5 +77,5 @@ TEST(Readouts, EchoBoxLines)
         {false, 0.0f, 90.0f, TempoSource::tapped, "FREE"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Readouts::tempoLine(c.sync, c.time, c.bpm, c.source), c.line) << c.line;
+        EXPECT_EQ(ReadoutTexts::tempoLine(c.sync, c.time, c.bpm, c.source), c.line) << c.line;
 }

@@ -1,8 +1,7 @@
-#include "editor/Readouts.h"
+#include "editor/ReadoutTexts.h"
 
 #include "engine/NoteValues.h"
 #include "engine/ParameterIds.h"
-#include "look/Text.h"
 
 #include <cmath>
 
@@ -18,7 +17,7 @@ juce::String milliseconds(float ms)
 }
 } // namespace
 
-juce::String Readouts::noteLabel(float timeValue)
+juce::String ReadoutTexts::noteLabel(float timeValue)
 {
     const int index = juce::roundToInt(timeValue);
     return juce::isPositiveAndBelow(index, engine::noteValueChoices().size())
@@ -26,8 +25,8 @@ juce::String Readouts::noteLabel(float timeValue)
                : juce::String();
 }
 
-juce::String Readouts::valueText(const juce::String& paramId, float value, bool syncShown,
-                                 float displayDelayMs)
+juce::String ReadoutTexts::valueText(const juce::String& paramId, float value, bool syncShown,
+                                     float displayDelayMs)
 {
     if (paramId == engine::ParameterIds::time)
         return syncShown ? noteLabel(value) + gap + milliseconds(displayDelayMs)
@@ -41,18 +40,25 @@ juce::String Readouts::valueText(const juce::String& paramId, float value, bool 
     }
 
     if (paramId == engine::ParameterIds::lowcut || paramId == engine::ParameterIds::highcut)
-        return formatHz(value);
+        return frequency(value);
 
     return juce::String(juce::roundToInt(value)) + " %";
 }
 
-juce::String Readouts::delayLine(float displayDelayMs)
+juce::String ReadoutTexts::frequency(float hz)
+{
+    if (hz >= 1000.0f)
+        return juce::String(static_cast<double>(hz) / 1000.0, hz < 10000.0f ? 2 : 1) + " kHz";
+    return juce::String(juce::roundToInt(hz)) + " Hz";
+}
+
+juce::String ReadoutTexts::delayLine(float displayDelayMs)
 {
     return milliseconds(displayDelayMs);
 }
 
-juce::String Readouts::tempoLine(bool syncShown, float timeValue, float displayBpm,
-                                 engine::TempoSource source)
+juce::String ReadoutTexts::tempoLine(bool syncShown, float timeValue, float displayBpm,
+                                     engine::TempoSource source)
 {
     if (!syncShown)
         return "FREE";

@@ -8,7 +8,7 @@ namespace vesk::gui
 {
 // The texts of the editor's live readouts: the value under each knob and the two lines of the
 // echo display's information box.
-struct Readouts
+struct ReadoutTexts
 {
     // The note label for a raw `time` value, or empty outside the list.
     static juce::String noteLabel(float timeValue);
@@ -17,6 +17,9 @@ struct Readouts
     // note value in front while the knob is in sync mode.
     static juce::String valueText(const juce::String& paramId, float value, bool syncShown,
                                   float displayDelayMs);
+
+    // 440 Hz, 1000 Hz, 1.00 kHz, 12.3 kHz: the branch is chosen before rounding.
+    static juce::String frequency(float hz);
 
     static juce::String delayLine(float displayDelayMs);
     // With SYNC on the note value, the tempo and where it comes from ("HOST", or VESK's own:

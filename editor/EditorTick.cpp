@@ -2,7 +2,7 @@
 #include "editor/DelayEditor.h"
 
 #include "editor/EditorLayout.h"
-#include "editor/Readouts.h"
+#include "editor/ReadoutTexts.h"
 #include "engine/DelayProcessor.h"
 #include "engine/DelayTime.h"
 #include "look/Surfaces.h"
@@ -160,8 +160,8 @@ void DelayEditor::refreshViews()
     echoDisplay.show({fb, value(engine::ParameterIds::mix) * 0.01f, pingPong, delaySeconds, bpmShown,
                       glowShown.hallShade});
     echoDisplay.getInfoBox().show(
-        Readouts::delayLine(delayMsShown),
-        Readouts::tempoLine(syncShown, value(engine::ParameterIds::time), bpmShown, tempoSourceShown));
+        ReadoutTexts::delayLine(delayMsShown),
+        ReadoutTexts::tempoLine(syncShown, value(engine::ParameterIds::time), bpmShown, tempoSourceShown));
     refreshReadouts();
 }
 
@@ -174,6 +174,6 @@ void DelayEditor::refreshReadouts()
 
 juce::String DelayEditor::knobValueText(const Knob& knob) const
 {
-    return Readouts::valueText(knob.paramId, value(knob.paramId.toRawUTF8()), syncShown, delayMsShown);
+    return ReadoutTexts::valueText(knob.paramId, value(knob.paramId.toRawUTF8()), syncShown, delayMsShown);
 }
 } // namespace vesk::gui

@@ -8,7 +8,7 @@ namespace vesk::gui
 // turning with the value, a hover disc and a glowing pointer. Steered by two component
 // properties: "big" (the large image and proportions) and "origin" (where the value arc starts,
 // 0..1; 0.5 for a bipolar knob). A knob with the keyboard focus has the focus mark in its corners.
-class Look : public juce::LookAndFeel_V4
+class KnobLook : public juce::LookAndFeel_V4
 {
 public:
     void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -34,5 +34,9 @@ public:
 
     // How strongly the value arc glows, 0..1, for a position and an origin.
     static float intensity(float sliderPos, float origin);
+    // The wide glow under the value arc, for that intensity.
+    static juce::Colour arcGlowColour(float intensity);
+    // The scale that draws a knob image `imageWidth` pixels wide at `radius`.
+    static float imageScale(float radius, int imageWidth);
 };
 } // namespace vesk::gui
