@@ -3,7 +3,8 @@
 # Calf's JACK host with its Vintage Delay window open, each on a private X server and a JACK
 # dummy server, first idle (no input) and then busy (a click every second feeds the input, so
 # the echo trains, the glow and the meters run). For each: the CPU share of one core of the
-# whole process and of its message thread (utime + stime from /proc), and its resident memory.
+# whole process, of its message thread and of the framework's timer thread where it has one
+# (utime + stime from /proc), and its resident memory.
 # Then the cold open: a fresh process creating the editor in a window until its first frame is
 # painted, against the time from a click on Calf's "Open" button until its window is mapped.
 #
@@ -62,9 +63,17 @@ waitPorts() { # regex, count
     echo "gui-load: ports $1 did not appear" >&2
     return 1
 }
-measure() { # key pid in1 in2: appends "key phase process thread memory" to the results
-    local key=$1 pid=$2 a b ma mb
+timerThread() { # pid -> the stat file of the framework's timer thread, if the process has one
+    local task
+    for task in /proc/"$1"/task/*; do
+        [ "$(cat "$task/comm")" = "JUCE Timer" ] && { echo "$task/stat"; return; }
+    done
+    return 0
+}
+measure() { # key pid in1 in2: appends "key phase process thread memory timers" to the results
+    local key=$1 pid=$2 a b ma mb ta tb timers
     sleep 3
+    timers=$(timerThread "$pid")
     for phase in idle busy; do
         if [ "$phase" = busy ]; then
             jack_connect metro:60_bpm "$3"
@@ -72,9 +81,11 @@ measure() { # key pid in1 in2: appends "key phase process thread memory" to the 
             sleep 2
         fi
         a=$(cpuTicks "/proc/$pid/stat"); ma=$(cpuTicks "/proc/$pid/task/$pid/stat")
+        ta=$([ -n "$timers" ] && cpuTicks "$timers" || echo 0)
         sleep "$seconds"
         b=$(cpuTicks "/proc/$pid/stat"); mb=$(cpuTicks "/proc/$pid/task/$pid/stat")
-        echo "$key $phase $(share $((b - a))) $(share $((mb - ma))) $(awk '/VmRSS/ { printf "%d", $2 / 1024 }' "/proc/$pid/status")" >>"$work/results"
+        tb=$([ -n "$timers" ] && cpuTicks "$timers" || echo 0)
+        echo "$key $phase $(share $((b - a))) $(share $((mb - ma))) $(awk '/VmRSS/ { printf "%d", $2 / 1024 }' "/proc/$pid/status") $([ -n "$timers" ] && share $((tb - ta)) || echo -)" >>"$work/results"
     done
 }
 
@@ -133,15 +144,17 @@ column() { # key phase field -> median over the rounds
 }
 echo "Medians of $rounds rounds of ${seconds} s each, taken in turns:"
 echo
-echo "| program | state | process CPU (one core) | message thread | resident memory |"
-echo "|---|---|---|---|---|"
+echo "| program | state | process CPU (one core) | message thread | framework's timer thread | resident memory |"
+echo "|---|---|---|---|---|---|"
 for key in vesk calf; do
     name="VESK (standalone)"
     [ "$key" = calf ] && name="Calf Vintage Delay (calfjackhost, plug-in window open)"
     for phase in idle busy; do
         memory=" |"
         [ "$phase" = idle ] && memory=" $(column $key idle 5) MB |"
-        echo "| $name | $phase | $(column $key $phase 3) % | $(column $key $phase 4) % |$memory"
+        timers=$(awk -v k="$key" -v p="$phase" '$1 == k && $2 == p && $6 != "-" { print $6 }' "$work/results")
+        if [ -z "$timers" ]; then timers="none"; else timers="$(echo "$timers" | median) %"; fi
+        echo "| $name | $phase | $(column $key $phase 3) % | $(column $key $phase 4) % | $timers |$memory"
     done
 done
 
