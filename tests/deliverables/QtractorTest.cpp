@@ -325,7 +325,9 @@ TEST(Qtractor, PlaysVeskClapWithItsSessionsValuesAndReloadsThemAfterSaving)
     ChildGroup jackd({"jackd", "-n", server, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024"},
                      {"JACK_NO_AUDIO_RESERVATION=1"}, temp.file("jackd.log"));
     ASSERT_TRUE(jackd.started());
-    const auto up = runCommand({"jack_wait", "-s", juce::String(server), "-w", "-t", "15"});
+    // A client name of this process's own: JACK names a client's socket after the client alone.
+    const auto up = runCommand(
+        {"jack_wait", "-s", juce::String(server), "-n", juce::String(server) + "-wait", "-w", "-t", "15"});
     ASSERT_EQ(up.exitCode, 0) << up.output << temp.file("jackd.log").loadFileAsString();
 
     QtractorRun qtractor{folder, display, server};

@@ -25,7 +25,9 @@ public:
         jack_set_error_function([](const char*) {});
         jack_set_info_function([](const char*) {});
         const auto options = static_cast<jack_options_t>(JackNoStartServer | JackServerName);
-        client = jack_client_open("vesk-recorder", options, nullptr, server.c_str());
+        // Named after its server, which is this test's own: JACK names a client's socket after the
+        // client alone, and two clients of one name on two servers at once take each other's.
+        client = jack_client_open((server + "-recorder").c_str(), options, nullptr, server.c_str());
         if (client == nullptr)
             return;
         for (int ch = 0; ch < 2; ++ch)
