@@ -31,7 +31,10 @@ public:
         waitFor(
             [&]
             {
-                client = jack_client_open("vesk-test", options, nullptr, server.c_str());
+                // Named after its server, which is this test's own: JACK names a client's socket
+                // after the client alone, and two clients of one name on two servers at once take
+                // each other's.
+                client = jack_client_open((server + "-test").c_str(), options, nullptr, server.c_str());
                 return client != nullptr;
             },
             15.0);

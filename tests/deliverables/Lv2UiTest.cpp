@@ -53,7 +53,10 @@ public:
             return "no X server";
         if (!jackd.started())
             return "no JACK server";
-        const auto up = runCommand({"jack_wait", "-s", server, "-w", "-t", "15"});
+        // JACK names a client's socket after the client alone, whatever its server: two clients of
+        // one name on two servers at once take each other's, so every client here has a name of
+        // this process's own.
+        const auto up = runCommand({"jack_wait", "-s", server, "-n", server + "-wait", "-w", "-t", "15"});
         return up.exitCode == 0 ? juce::String() : up.output + temp.file("jackd.log").loadFileAsString();
     }
 
@@ -62,6 +65,7 @@ public:
     std::unique_ptr<ChildGroup> jalv(const std::vector<std::string>& args) const
     {
         std::vector<std::string> command{"stdbuf", "-oL", "jalv.gtk3"};
+        command.insert(command.end(), {"--jack-name", server + "-jalv"});
         command.insert(command.end(), args.begin(), args.end());
         command.push_back(VESK_LV2_URI);
         return std::make_unique<ChildGroup>(

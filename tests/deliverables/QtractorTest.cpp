@@ -1,13 +1,15 @@
 // VESK.clap in Qtractor, Debian's CLAP host: a session written here puts VESK, with settings of
 // its own in its saved state, on an audio track that plays a click. Qtractor runs on a private X
 // server and a JACK server with the dummy driver, with a stand-in for the ALSA sequencer these
-// machines lack; the JACK transport starts it and jack_rec records its master output. Then
+// machines lack; the JACK transport plays the session from its start and the test's own JACK
+// client records the master output along the transport's timeline. Then
 // Qtractor saves the session (SIGUSR1, its File/Save), and the saved session, opened again, plays
 // the same echoes with the same values.
 #include "AudioFiles.h"
 #include "ChildGroup.h"
 #include "ClapPrograms.h"
 #include "ParameterSettings.h"
+#include "TransportRecorder.h"
 #include "VirtualDisplay.h"
 #include "engine/DelayProcessor.h"
 #include "engine/ParameterIds.h"
@@ -91,6 +93,9 @@ juce::String savedParameter(const juce::File& session, const juce::String& name)
     return {};
 }
 
+// Qtractor follows the JACK transport ("input") and leaves its position to the test: as the
+// timebase master sending its own transport moves, it put the transport back where it had been
+// when the test located it, so that a take could roll from the end of the clip.
 juce::String session(const juce::File& folder)
 {
     return R"(<!DOCTYPE qtractorSession>
@@ -108,8 +113,8 @@ juce::String session(const juce::File& folder)
  <devices>
   <audio-engine>
    <audio-control>
-    <transport-mode>duplex</transport-mode>
-    <timebase>1</timebase>
+    <transport-mode>input</transport-mode>
+    <timebase>0</timebase>
    </audio-control>
    <audio-bus name="Master" mode="duplex">
     <channels>2</channels>
@@ -171,18 +176,30 @@ float peakAround(const juce::AudioBuffer<float>& audio, int at)
     return peak;
 }
 
-// Qtractor on the session for one take: played from the start by the JACK transport, its master
-// output recorded for three seconds. Returns the recording (empty when something failed, with
-// the reason in `report`).
+// Qtractor on the session for one take: the session opens, the JACK transport plays it from the
+// start, and the test's own client records its master output along the timeline. Returns the
+// recording (empty when something failed, with the reason in `report`).
 struct QtractorRun
 {
-    QtractorRun(const juce::File& f, const VirtualDisplay& d, std::string s)
-        : folder(f), display(d), server(std::move(s))
+    QtractorRun(const juce::File& f, const VirtualDisplay& d, const std::string& s)
+        : folder(f), display(d), server(s), recorder(std::make_unique<TransportRecorder>(s))
     {
     }
 
-    juce::AudioBuffer<float> take(const juce::File& sessionFile, bool saveAfterwards)
+    struct Take
     {
+        juce::AudioBuffer<float> audio;
+        long startedAt = -1;
+    };
+
+    Take take(const juce::File& sessionFile, int frames)
+    {
+        Take result;
+        if (!recorder->ready())
+        {
+            report << "the recorder did not join the JACK server\n";
+            return result;
+        }
         const auto log = folder.getChildFile("qtractor-" + juce::String(++runs) + ".log");
         const std::vector<std::string> environment{
             "DISPLAY=" + display.getName(),
@@ -192,54 +209,71 @@ struct QtractorRun
             "HOME=" + folder.getChildFile("home").getFullPathName().toStdString(),
             "VESK_DATA_DIR=" + folder.getChildFile("data").getFullPathName().toStdString()};
         ChildGroup qtractor({"qtractor", sessionFile.getFullPathName().toStdString()}, environment, log);
-        const auto jack = [&](const juce::StringArray& command)
-        { return runCommand(command, {"JACK_DEFAULT_SERVER=" + juce::String(server)}); };
+        // Qtractor says so in its messages once the session is open, its clip and plug-in with it;
+        // its ports come up before that, when its engine starts.
+        const auto quoted = "\"" + sessionFile.getFullPathName() + "\".";
         const bool ready = waitFor(
-            [&] { return qtractor.exited() || jack({"jack_lsp"}).output.contains("Qtractor:Master/out_2"); },
-            30.0);
-        juce::AudioBuffer<float> recorded;
+            [&]
+            {
+                return qtractor.exited() || (said("Open session: " + quoted) == runs &&
+                                             recorder->hasPort("Qtractor:Master/out_2"));
+            },
+            60.0);
         if (!ready || qtractor.exited())
         {
-            report << "Qtractor did not bring up its ports:\n" << log.loadFileAsString();
-            return recorded;
+            report << "Qtractor did not open the session:\n" << log.loadFileAsString() << messages();
+            return result;
         }
-        // The plug-in is made when the session opens; let it settle before the take.
-        juce::Thread::sleep(1500);
-
-        const auto take = folder.getChildFile("take-" + juce::String(runs) + ".wav");
-        ChildGroup recorder({"jack_rec", "-f", take.getFullPathName().toStdString(), "-d", "3", "-b", "32",
-                             "Qtractor:Master/out_1", "Qtractor:Master/out_2"},
-                            {"JACK_DEFAULT_SERVER=" + server}, folder.getChildFile("jack_rec.log"));
-        juce::Thread::sleep(300);
-        const auto play =
-            runCommand({"/bin/sh", "-c", "(echo locate 0; echo play; sleep 1) | jack_transport"},
-                       {"JACK_DEFAULT_SERVER=" + juce::String(server)});
-        waitFor([&] { return recorder.exited(); }, 15.0);
-        runCommand({"/bin/sh", "-c", "(echo stop; sleep 0.5) | jack_transport"},
-                   {"JACK_DEFAULT_SERVER=" + juce::String(server)});
-
-        if (saveAfterwards)
-        {
-            const auto before = sessionFile.getLastModificationTime();
-            const auto sizeBefore = sessionFile.getSize();
-            ::kill(qtractor.processId(), SIGUSR1);
-            if (!waitFor(
-                    [&] {
-                        return sessionFile.getLastModificationTime() != before ||
-                               sessionFile.getSize() != sizeBefore;
-                    },
-                    15.0))
-                report << "Qtractor did not save the session\n";
-            juce::Thread::sleep(500); // the file is written in one go, but give it its moment
-        }
-        qtractor.stop();
-        logs << log.loadFileAsString();
-        if (auto audio = readAudioFile(take))
-            recorded = audio->samples;
+        // Its ports exist before its client joins the graph, and the server connects only ports of
+        // clients in it.
+        int error = 0;
+        const auto connected = [&]
+        { return (error = recorder->connect("Qtractor:Master/out_1", "Qtractor:Master/out_2")) == 0; };
+        if (!waitFor(connected, 30.0))
+            report << "could not connect Qtractor's master output (" << error << "):\n"
+                   << folder.getChildFile("jackd.log").loadFileAsString();
+        else if (!recorder->rewind())
+            report << "the transport did not stop at frame 0: " << recorder->where() << "\n";
+        else if (!recorder->take(frames))
+            report << "the transport did not roll through the take\n";
         else
-            report << "no recording: " << folder.getChildFile("jack_rec.log").loadFileAsString() << "\n"
-                   << play.output << play.errors;
-        return recorded;
+        {
+            result.audio = recorder->recording();
+            result.startedAt = recorder->startedAt();
+            if (recorder->jumpCount() > 0)
+                report << "take " << runs << ": the transport moved " << recorder->jumpCount()
+                       << " times while rolling, first " << recorder->firstJump() << "\n";
+        }
+        if (recorder->xruns() > 0)
+            report << recorder->xruns() << " late JACK cycles in take " << runs << "\n";
+        // Back at frame 0 while this Qtractor still runs: one that starts with the transport
+        // elsewhere takes that place for its own.
+        if (!recorder->rewind())
+            report << "the transport did not go back to frame 0: " << recorder->where() << "\n";
+
+        // Saved, the session has no changes to ask about, and Qtractor quits at once when asked to.
+        ::kill(qtractor.processId(), SIGUSR1);
+        if (!waitFor([&] { return said("Save session: " + quoted) == runs; }, 15.0))
+            report << "Qtractor did not save the session\n" << messages();
+        qtractor.stop();
+        if (!waitFor([&] { return !recorder->hasPort("Qtractor:Master/out_1"); }, 15.0))
+            report << "Qtractor's ports stayed after it ended\n";
+        logs << log.loadFileAsString();
+        return result;
+    }
+
+    // Leaves the JACK server before it stops.
+    void finish() { recorder.reset(); }
+
+    juce::String messages() const { return folder.getChildFile("messages.log").loadFileAsString(); }
+
+    // How many of Qtractor's messages so far are this one.
+    int said(const juce::String& message) const
+    {
+        int n = 0;
+        for (const auto& line : juce::StringArray::fromLines(messages()))
+            n += line.endsWith(message) ? 1 : 0;
+        return n;
     }
 
     // The first sample at or above `level` in the left channel, or -1.
@@ -254,6 +288,7 @@ struct QtractorRun
     juce::File folder;
     const VirtualDisplay& display;
     std::string server;
+    std::unique_ptr<TransportRecorder> recorder;
     juce::String report, logs;
     int runs = 0;
 };
@@ -265,6 +300,13 @@ TEST(Qtractor, PlaysVeskClapWithItsSessionsValuesAndReloadsThemAfterSaving)
     const auto folder = temp.file("");
     ASSERT_TRUE(temp.file("home").createDirectory());
     ASSERT_TRUE(temp.file("data").createDirectory());
+    // Qtractor keeps its messages in a file, where the test reads when a session is open or saved,
+    // and leaves what the plug-in prints on its output, where the test reads the assertions.
+    ASSERT_TRUE(temp.file("home/.config/rncbc.org").createDirectory());
+    ASSERT_TRUE(temp.file("home/.config/rncbc.org/Qtractor.conf")
+                    .replaceWithText("[Options]\nDisplay\\StdoutCapture=false\nLogging\\MessagesLog=true\n"
+                                     "Logging\\MessagesLogPath=" +
+                                     temp.path("messages.log") + "\n"));
 
     // A click of 1 ms at 0.8 in three seconds of silence, both channels.
     juce::AudioBuffer<float> click(2, static_cast<int>(rate * 3));
@@ -279,23 +321,29 @@ TEST(Qtractor, PlaysVeskClapWithItsSessionsValuesAndReloadsThemAfterSaving)
     const VirtualDisplay display(temp.file("xvfb.log"));
     ASSERT_TRUE(display.isRunning());
     const auto server = "vesk-qtractor-" + std::to_string(getpid());
-    ChildGroup jackd({"jackd", "-n", server, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"},
+    // Cycles of 21 ms: on a loaded machine, 5 ms ones came late and shifted the echoes in a take.
+    ChildGroup jackd({"jackd", "-n", server, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024"},
                      {"JACK_NO_AUDIO_RESERVATION=1"}, temp.file("jackd.log"));
     ASSERT_TRUE(jackd.started());
-    const auto up = runCommand({"jack_wait", "-s", juce::String(server), "-w", "-t", "15"});
+    // A client name of this process's own: JACK names a client's socket after the client alone.
+    const auto up = runCommand(
+        {"jack_wait", "-s", juce::String(server), "-n", juce::String(server) + "-wait", "-w", "-t", "15"});
     ASSERT_EQ(up.exitCode, 0) << up.output << temp.file("jackd.log").loadFileAsString();
 
     QtractorRun qtractor{folder, display, server};
-    const auto first = qtractor.take(sessionFile, true);
-    const auto second = qtractor.take(sessionFile, false);
+    // Each take lasts until the second repeat has passed.
+    const int frames = clickAt + 2 * echoAfter + echoAfter / 2;
+    const auto first = qtractor.take(sessionFile, frames);
+    const auto second = qtractor.take(sessionFile, frames);
+    qtractor.finish();
     jackd.stop();
     for (const auto& f :
          juce::File("/dev/shm")
              .findChildFiles(juce::File::findFiles, false, "jack_sem.*_" + juce::String(server) + "_*"))
         f.deleteFile();
 
-    ASSERT_GT(first.getNumSamples(), 0) << qtractor.report;
-    ASSERT_GT(second.getNumSamples(), 0) << qtractor.report;
+    ASSERT_GT(first.audio.getNumSamples(), 0) << qtractor.report;
+    ASSERT_GT(second.audio.getNumSamples(), 0) << qtractor.report;
     EXPECT_EQ(assertionsBeyondTheWrappers(qtractor.logs), juce::StringArray()) << qtractor.logs;
 
     // The click passes, the echo of the session's quarter note follows it 500 ms later at the
@@ -304,12 +352,16 @@ TEST(Qtractor, PlaysVeskClapWithItsSessionsValuesAndReloadsThemAfterSaving)
     for (const auto* take : {&first, &second})
     {
         SCOPED_TRACE(take == &first ? "first take" : "after saving and opening again");
-        const int at = QtractorRun::onset(*take, 0.4f);
+        // The transport rolled from the session's start to the take's end without a skip, so the
+        // take is the session as played.
+        EXPECT_EQ(take->startedAt, 0) << qtractor.report;
+        const auto& audio = take->audio;
+        const int at = QtractorRun::onset(audio, 0.4f);
         ASSERT_GE(at, 0) << "no click in the recording\n" << qtractor.report;
-        EXPECT_NEAR(peakAround(*take, at), 0.8f, 0.01f);
-        EXPECT_NEAR(peakAround(*take, at + echoAfter), 0.4f, 0.08f);
-        EXPECT_LT(peakAround(*take, at + echoAfter / 2), 0.01f); // nothing at the default 1/8D's place
-        const float repeat = peakAround(*take, at + 2 * echoAfter) / peakAround(*take, at + echoAfter);
+        EXPECT_NEAR(peakAround(audio, at), 0.8f, 0.01f);
+        EXPECT_NEAR(peakAround(audio, at + echoAfter), 0.4f, 0.08f);
+        EXPECT_LT(peakAround(audio, at + echoAfter / 2), 0.01f); // nothing at the default 1/8D's place
+        const float repeat = peakAround(audio, at + 2 * echoAfter) / peakAround(audio, at + echoAfter);
         EXPECT_GT(repeat, 0.35f);
         EXPECT_LT(repeat, 0.65f);
     }
