@@ -12,6 +12,6 @@ jobs=${VESK_JOBS:-$(nproc)}
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESK_LOG_ASSERTIONS=ON "$@"
 cmake --graphviz="$build/layers.dot" "$build" >/dev/null
-cmake -DGRAPH="$build/layers.dot" -P "$root/tools/CheckLayers.cmake"
+cmake -DGRAPH="$build/layers.dot" -DLAYERS="$build/layers.txt" -P "$root/tools/CheckLayers.cmake"
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
