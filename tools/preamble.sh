@@ -5,7 +5,9 @@
 # (the trees beside the project), and offers cannot_run for a check that cannot run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck disable=SC2034 # for the scripts that source this
 jobs=${VESK_JOBS:-$(nproc)}
+# shellcheck disable=SC2034
 shared=$root/../shared
 
 # cannot_run WHAT WHY: a check that cannot run fails the run, unless VESK_ALLOW_SKIP=1 says a skip
