@@ -166,13 +166,10 @@ Options parseOptions(const juce::StringArray& args, int from)
             o.bundle = value;
         else if (arg == "--set")
         {
-            const auto name = value.upToFirstOccurrenceOf("=", false, false);
-            if (name.isEmpty() || !value.contains("="))
-                fail("--set wants NAME=VALUE, not " + value);
-            o.settings.emplace_back(
-                name.toStdString(),
-                static_cast<float>(requireNumber(
-                    "--set " + name, value.fromFirstOccurrenceOf("=", false, false), -1.0e9, 1.0e9)));
+            // Numbers only: LV2 gives a host no reading of a parameter's text.
+            const auto [name, number] = CommandLine::setting(arg, value);
+            o.settings.emplace_back(name.toStdString(), static_cast<float>(requireNumber(
+                                                            "--set " + name, number, -1.0e9, 1.0e9)));
         }
         else if (arg == "--bpm")
             o.bpm = requireNumber(arg, value, 1.0, 999.0);
