@@ -2,79 +2,19 @@
 
 #include <filesystem>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace vesk::tools
 {
-namespace
-{
-#if defined(_WIN32)
-constexpr const char* moduleFolder = "x86_64-win";
-constexpr const char* moduleSuffix = ".vst3";
-
-void* open(const std::string& file)
-{
-    return LoadLibraryA(file.c_str());
-}
-void* find(void* handle, const char* name)
-{
-    // Through void (*)(), the one function type every other converts to without a warning.
-    return reinterpret_cast<void*>(
-        reinterpret_cast<void (*)()>(GetProcAddress(static_cast<HMODULE>(handle), name)));
-}
-void close(void* handle)
-{
-    FreeLibrary(static_cast<HMODULE>(handle));
-}
-std::string loaderError()
-{
-    return "LoadLibrary failed with error " + std::to_string(GetLastError());
-}
-#else
-constexpr const char* moduleFolder = "x86_64-linux";
-constexpr const char* moduleSuffix = ".so";
-
-void* open(const std::string& file)
-{
-    return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-void* find(void* handle, const char* name)
-{
-    return dlsym(handle, name);
-}
-void close(void* handle)
-{
-    dlclose(handle);
-}
-std::string loaderError()
-{
-    const char* error = dlerror();
-    return error != nullptr ? error : "";
-}
-#endif
-} // namespace
-
 std::string Vst3Library::moduleFileOf(const std::string& bundle)
 {
-    const auto folder = std::filesystem::weakly_canonical(std::filesystem::path(bundle));
-    return (folder / "Contents" / moduleFolder / (folder.stem().string() + moduleSuffix)).string();
-}
-
-bool Vst3Library::isLoaded(const std::string& moduleFile)
-{
 #if defined(_WIN32)
-    return GetModuleHandleA(moduleFile.c_str()) != nullptr;
+    constexpr const char* folder = "x86_64-win";
+    constexpr const char* suffix = ".vst3";
 #else
-    void* handle = dlopen(moduleFile.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr)
-        return false;
-    dlclose(handle);
-    return true;
+    constexpr const char* folder = "x86_64-linux";
+    constexpr const char* suffix = ".so";
 #endif
+    const auto path = std::filesystem::weakly_canonical(std::filesystem::path(bundle));
+    return (path / "Contents" / folder / (path.stem().string() + suffix)).string();
 }
 
 const char* Vst3Library::exitName()
@@ -86,21 +26,10 @@ const char* Vst3Library::exitName()
 #endif
 }
 
-Vst3Library::Vst3Library(const std::string& file) : moduleFile(file), handle(open(file))
+Vst3Library::Vst3Library(const std::string& moduleFile) : SharedLibrary(moduleFile)
 {
-    if (handle == nullptr)
-        throw Vst3Error("cannot load " + file + ": " + loaderError());
-}
-
-Vst3Library::~Vst3Library()
-{
-    if (!keep)
-        close(handle);
-}
-
-void* Vst3Library::symbol(const char* name) const
-{
-    return find(handle, name);
+    if (!isOpen())
+        throw Vst3Error("cannot load " + moduleFile + ": " + loadError());
 }
 
 bool Vst3Library::enter() const
@@ -110,7 +39,7 @@ bool Vst3Library::enter() const
     return entry != nullptr && entry();
 #else
     const auto entry = function<bool (*)(void*)>("ModuleEntry");
-    return entry != nullptr && entry(handle);
+    return entry != nullptr && entry(nativeHandle());
 #endif
 }
 
