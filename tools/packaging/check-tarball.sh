@@ -3,9 +3,7 @@
 # where the hosts look, the installed program started and closed, ./uninstall.sh, and the home
 # folder as it was before (the user's settings in it untouched).
 #   tools/packaging/check-tarball.sh TARBALL LINUX_BUILD
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../preamble.sh"
 if [ $# -ne 2 ]; then
     echo "usage: $0 TARBALL LINUX_BUILD" >&2
     exit 2
