@@ -10,6 +10,7 @@
 # Without the validator that check cannot run: the script fails at its end (exit code 77), unless
 # VESK_ALLOW_SKIP=1 (tools/preamble.sh).
 source "$(dirname "$0")/../preamble.sh"
+source "$root/tools/packaging/project.sh"
 if [ $# -ne 2 ]; then
     echo "usage: $0 DEB LINUX_BUILD" >&2
     exit 2
@@ -72,7 +73,7 @@ snapshot() {
 }
 snapshot >"$work/before"
 
-lv2_uri=$(sed -n 's/^set(VESK_LV2_URI "\(.*\)")$/\1/p' "$root/deliverables/CMakeLists.txt")
+lv2_uri=$(vesk_identity lv2Uri)
 has_clap=0
 grep -q '/usr/lib/clap/VESK.clap$' "$work/contents" && has_clap=1
 
@@ -126,7 +127,7 @@ if [ "$has_clap" -eq 1 ]; then
         fail "clap-info does not find /usr/lib/clap/VESK.clap: $(cat "$work/clap-files.log")"
     DISPLAY=:99999 VESK_DATA_DIR=$work/data "$clap_info" /usr/lib/clap/VESK.clap >"$work/clap-info.json" 2>"$work/clap-info.log" ||
         fail "clap-info cannot load /usr/lib/clap/VESK.clap: $(tail -n 5 "$work/clap-info.log")"
-    clap_id=$(sed -n 's/^set(VESK_CLAP_ID "\(.*\)")$/\1/p' "$root/deliverables/CMakeLists.txt")
+    clap_id=$(vesk_identity clapId)
     described=$(jq -r '"\(.plugin_count) \(.plugins[0].descriptor | "\(.id) \(.name) by \(.vendor)")"' "$work/clap-info.json")
     [ "$described" = "1 $clap_id VESK by Morv" ] ||
         fail "clap-info describes \"$described\", not 1 $clap_id VESK by Morv: $(head -c 400 "$work/clap-info.json")"
