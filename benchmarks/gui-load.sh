@@ -13,9 +13,7 @@
 #
 # Needs: xvfb, jackd2 and x11-utils (tools/install-deps.sh installs them), calf-plugins and xdotool
 # (it does not: this is a benchmark, not part of the build or the tests).
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../tools/preamble.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${VESK_BENCH_SECONDS:-20}
 rounds=${VESK_BENCH_ROUNDS:-3}

@@ -61,6 +61,7 @@ if(VESK_JUCE_VERSION VERSION_LESS 8)
 endif()
 
 add_library(vesk_framework_config INTERFACE)
+vesk_set_layer(framework-core vesk_framework_config)
 target_compile_definitions(vesk_framework_config INTERFACE
     ${VESK_JUCE_CONFIG}
     JUCE_VST3_CAN_REPLACE_VST2=0)
@@ -106,10 +107,12 @@ function(vesk_compile_framework_once target)
     endforeach()
 endfunction()
 
-# vesk_add_framework_library(NAME MODULES module... [DEPENDS library...])
+# vesk_add_framework_library(NAME LAYER layer MODULES module... [DEPENDS library...])
 function(vesk_add_framework_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MODULES;DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "LAYER" "MODULES;DEPENDS")
+    vesk_require_layer(vesk_add_framework_library ${name} "${arg_LAYER}")
     add_library(${name} STATIC)
+    vesk_set_layer(${arg_LAYER} ${name})
     target_link_libraries(${name} PUBLIC vesk_framework_config ${arg_DEPENDS})
     foreach(module IN LISTS arg_MODULES)
         if(NOT TARGET ${module})
@@ -130,13 +133,13 @@ function(vesk_add_framework_library name)
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>)
 endfunction()
 
-vesk_add_framework_library(vesk_juce_base MODULES juce_core juce_events juce_data_structures)
-vesk_add_framework_library(vesk_juce_graphics MODULES juce_graphics DEPENDS vesk_juce_base)
+vesk_add_framework_library(vesk_juce_base LAYER framework-core MODULES juce_core juce_events juce_data_structures)
+vesk_add_framework_library(vesk_juce_graphics LAYER framework-core MODULES juce_graphics DEPENDS vesk_juce_base)
 # Debian's JUCE decodes images with the system's libpng and libjpeg.
 if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     target_link_libraries(vesk_juce_graphics PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 endif()
-vesk_add_framework_library(vesk_juce_gui MODULES juce_gui_basics juce_gui_extra DEPENDS vesk_juce_graphics)
+vesk_add_framework_library(vesk_juce_gui LAYER gui MODULES juce_gui_basics juce_gui_extra DEPENDS vesk_juce_graphics)
 
 # Without the linker's help the GUI modules come along wherever the framework's core goes: the
 # audio processors refer to them, and on Windows the core's message loop itself calls into
@@ -147,9 +150,9 @@ if(NOT VESK_LINKER_DROPS_UNUSED_CODE)
 endif()
 
 # The audio processor headers instantiate the graphics module's colour constants.
-vesk_add_framework_library(vesk_juce_audio
+vesk_add_framework_library(vesk_juce_audio LAYER engine
     MODULES juce_audio_basics juce_audio_formats juce_audio_processors_headless juce_audio_processors juce_dsp
     DEPENDS vesk_juce_graphics)
 
-vesk_add_framework_library(vesk_juce_devices MODULES juce_audio_devices juce_audio_utils
+vesk_add_framework_library(vesk_juce_devices LAYER gui MODULES juce_audio_devices juce_audio_utils
     DEPENDS vesk_juce_audio vesk_juce_gui)

@@ -1,35 +1,40 @@
-# Checks the link graph of a build for arrows between the layers that go the wrong way:
-#   cmake --graphviz=BUILD/layers.dot BUILD && cmake -DGRAPH=BUILD/layers.dot -P tools/CheckLayers.cmake
-# Every target of ours has a layer; whatever a target reaches, directly or through others, must
-# be in its own layer or below. The framework's libraries sit with the layer that may use them.
+# Checks the link graph of a build against the layers its targets were given where they were made
+# (the property VESK_LAYER, cmake/VeskTargets.cmake), as the configure step wrote them down:
+#   cmake --graphviz=BUILD/layers.dot BUILD
+#   cmake -DGRAPH=BUILD/layers.dot -DLAYERS=BUILD/layers.txt -P tools/CheckLayers.cmake
+# Fails on a target of ours without a layer, and on a target that reaches, directly or through
+# others, a target of a layer above its own.
 
 cmake_minimum_required(VERSION 3.22)
 
-set(layer_names framework-core settings engine gui deliverables)
+set(layer_names "")
+set(ours "")
+file(STRINGS "${LAYERS}" entries)
+foreach(entry IN LISTS entries)
+    if(entry MATCHES "^layers (.+)$")
+        set(layer_names "${CMAKE_MATCH_1}")
+    elseif(entry MATCHES "^target ([^ ]+) ([^ ]+)$")
+        list(APPEND ours "${CMAKE_MATCH_1}")
+        set(layer_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    endif()
+endforeach()
 
-# Target name (regex) -> layer, first match wins.
-set(rules
-    "^vesk_juce_gui$|^vesk_juce_devices$|^vesk_images$:gui"
-    "^vesk_app_icon$|^vesk-icon$|^manual-tests$:gui"
-    "^vesk_juce_(base|graphics)$|^vesk_framework_config$|^vesk_tool_headers$|^vesk_test_base$|^vesk_clap_host$|^vesk_vst3_direct$|^vesk-vst3-view-host$|^vesk_test_screen$:framework-core"
-    "^vesk_juce_audio$:engine"
-    "^vesk_settings$|^settings-tests$|^vesk_settings_reader_check$|^vesk-fuzz-settings$:settings"
-    "^vesk_engine$|^vesk_engine_avx2$|^vesk_tool_common$|^vesk_test_engine$|^engine-tests$|^audio-thread-tests$|^render-tests$|^vesk-render$|^vesk-example$|^vesk-lv2-bundle$|^vesk-clap-host$|^vesk-bench-process$|^vesk-bench-peers$|^vesk_state_reader_check$|^vesk_audio_input_reader_check$|^fuzz-corpus-tests$|^vesk-fuzz-state$|^vesk-fuzz-audio-input$:engine"
-    "^vesk_gui$|^vesk_test_gui$|^look-tests$|^editor-tests$|^panel-tests$|^controls-tests$|^picture-tool-tests$|^vesk-snapshot$|^vesk-look-sheet$|^vesk-bench-paint$:gui"
-    "^VESK(_.*)?$|^vesk_lv2_layer$|^vesk_clap_layer$:deliverables")
+set(errors 0)
+foreach(target IN LISTS ours)
+    if(layer_of_${target} STREQUAL "-")
+        message(SEND_ERROR "${target} has no layer: give it one where it is made (LAYER of vesk_add_library, "
+                           "vesk_add_tool or vesk_add_test, or vesk_set_layer beside its add_*)")
+        math(EXPR errors "${errors} + 1")
+    endif()
+endforeach()
 
-function(layer_of name out)
-    set(result "")
-    foreach(rule IN LISTS rules)
-        string(REGEX MATCH "^(.*):([a-z-]+)$" _ "${rule}")
-        set(pattern "${CMAKE_MATCH_1}")
-        set(layer "${CMAKE_MATCH_2}")
-        if(name MATCHES "${pattern}")
-            list(FIND layer_names "${layer}" result)
-            break()
-        endif()
-    endforeach()
-    set(${out} "${result}" PARENT_SCOPE)
+# The layer of a graph node, as its index (-1 for a target that is not ours, or has none).
+function(layer_of label out)
+    set(result -1)
+    if(DEFINED layer_of_${label})
+        list(FIND layer_names "${layer_of_${label}}" result)
+    endif()
+    set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 file(STRINGS "${GRAPH}" lines)
@@ -43,10 +48,9 @@ foreach(line IN LISTS lines)
     endif()
 endforeach()
 
-set(errors 0)
 foreach(node IN LISTS nodes)
     layer_of("${label_${node}}" own)
-    if(own STREQUAL "" OR own EQUAL -1)
+    if(own EQUAL -1)
         continue()
     endif()
     # Everything this target reaches.
@@ -60,7 +64,7 @@ foreach(node IN LISTS nodes)
         list(APPEND seen ${next})
         list(APPEND todo ${edges_${next}})
         layer_of("${label_${next}}" reached)
-        if(NOT reached STREQUAL "" AND reached GREATER own)
+        if(reached GREATER own)
             list(GET layer_names ${own} own_name)
             list(GET layer_names ${reached} reached_name)
             message(SEND_ERROR "${label_${node}} (${own_name}) reaches ${label_${next}} (${reached_name})")
@@ -70,6 +74,6 @@ foreach(node IN LISTS nodes)
 endforeach()
 
 if(errors EQUAL 0)
-    list(LENGTH nodes count)
-    message(STATUS "check-layers: no target reaches a layer above its own (${count} nodes)")
+    list(LENGTH ours count)
+    message(STATUS "check-layers: each of the ${count} targets has a layer, and none reaches a layer above its own")
 endif()

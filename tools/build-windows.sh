@@ -8,12 +8,9 @@
 #   VESK_BUILD_DIR   build folder (default: build-windows)
 #   VESK_JOBS        parallel jobs (default: all cores)
 #   VESK_JUCE7_DIR   the JUCE 7 tree (default: ../shared/juce7 beside the project)
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/preamble.sh"
 build=${VESK_BUILD_DIR:-$root/build-windows}
-jobs=${VESK_JOBS:-$(nproc)}
-juce=${VESK_JUCE7_DIR:-$root/../shared/juce7}
+juce=${VESK_JUCE7_DIR:-$shared/juce7}
 
 targets=(--target VESK_VST3 VESK_Standalone)
 assertions=OFF

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a C++ file of the repository does not match .clang-format (Debian's clang-format).
 # With --fix, formats them instead.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/preamble.sh"
+cd "$root"
 
 format=$(command -v clang-format-14 || command -v clang-format)
 # Tracked and new files, as they are in the working tree.

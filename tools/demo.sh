@@ -4,11 +4,8 @@
 # needs is built: the renderer, the example writer and the standalone program.
 #   VESK_BUILD_DIR  build folder (default: build)
 #   VESK_JOBS       parallel build jobs (default: all cores)
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/preamble.sh"
 build=${VESK_BUILD_DIR:-$root/build}
-jobs=${VESK_JOBS:-$(nproc)}
 out=$root/out
 
 "$root/tools/install-deps.sh"

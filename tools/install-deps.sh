@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the tools need.
-# Safe to run again: apt-get skips what is already there.
-set -euo pipefail
+# Safe to run again: apt-get skips what is already there. --check installs nothing and fails,
+# naming them, when some are missing (tools/test.sh asks so).
+#   tools/install-deps.sh [--check]
+source "$(dirname "$0")/preamble.sh"
 
 packages=(
     cmake g++ make pkg-config   # the build (pkg-config finds JACK and JUCE's system libraries)
@@ -27,4 +29,4 @@ packages=(
     libasound2-dev              # ALSA headers: the Qtractor test's stand-in for the ALSA sequencer
 )
 
-exec "$(dirname "$0")/apt-install.sh" "${packages[@]}"
+exec "$root/tools/apt-install.sh" "$@" "${packages[@]}"

@@ -12,9 +12,7 @@
 #   --no-build   install what BUILD_DIR already holds
 #   --uninstall  remove exactly what an install put there; presets and settings stay
 #   VESK_JOBS    parallel build jobs (default: all cores)
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/preamble.sh"
 if [ "${1:-}" = "--uninstall" ]; then
     exec "$root/deliverables/linux/install.sh" --uninstall
 fi

@@ -14,9 +14,7 @@
 #   --no-windows         make the Linux artefacts only
 #   --out DIR            where the artefacts go (default: dist)
 #   VESK_JOBS            parallel build jobs (default: all cores)
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/preamble.sh"
 source "$root/tools/packaging/project.sh"
 
 linux_build=""
@@ -40,7 +38,6 @@ if [ "$windows" -eq 0 ] && [ -n "$windows_build" ]; then
     usage
 fi
 version=$(vesk_version)
-jobs=${VESK_JOBS:-$(nproc)}
 
 # The tools that pack and check; the builds install their own.
 "$root/tools/apt-install.sh" dpkg-dev lintian desktop-file-utils xz-utils zip nsis binutils-mingw-w64-x86-64 pandoc

@@ -2,11 +2,8 @@
 # Builds the Windows deliverables and tests (tools/build-windows.sh --all) and runs the tests under
 # Wine, in the build's own prefix, on a private X server; Wine and the X tools are installed first.
 #   VESK_BUILD_DIR, VESK_JOBS, VESK_JUCE7_DIR  as for tools/build-windows.sh
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/preamble.sh"
 build=${VESK_BUILD_DIR:-$root/build-windows}
-jobs=${VESK_JOBS:-$(nproc)}
 
 # Wine; X servers and the tools that find, picture and measure a window on them.
 "$root/tools/apt-install.sh" wine wine64 xvfb xauth x11-utils x11-apps xdotool netpbm

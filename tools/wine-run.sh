@@ -3,7 +3,7 @@
 #   tools/wine-run.sh --prefix DIR PROGRAM.exe [ARGS...]
 # The prefix is created and set up on first use (once, also when several tests start at once).
 # The program's exit code is this script's; its output is passed on when it has ended.
-set -euo pipefail
+source "$(dirname "$0")/preamble.sh"
 
 if [ "${1:-}" != "--prefix" ] || [ $# -lt 3 ]; then
     echo "usage: $0 --prefix DIR PROGRAM.exe [ARGS...]" >&2

@@ -1,19 +1,19 @@
 #include "HostedVst3Effect.h"
 
-#include <dlfcn.h>
-
 namespace vesk::tools
 {
 HostedVst3Effect::HostedVst3Effect(const std::string& hostModule, const std::string& bundle,
                                    double sampleRate, int maxBlockSize, const std::vector<char>& state,
                                    double tempo)
+    : module(hostModule)
 {
-    module = dlopen(hostModule.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr)
-        throw Vst3Error("cannot load the hosting module " + hostModule + ": " + dlerror());
-    auto* open = reinterpret_cast<VeskJuceVst3HostOpen>(dlsym(module, "veskJuceVst3HostOpen"));
-    processBlock = reinterpret_cast<VeskJuceVst3HostProcess>(dlsym(module, "veskJuceVst3HostProcess"));
-    close = reinterpret_cast<VeskJuceVst3HostClose>(dlsym(module, "veskJuceVst3HostClose"));
+    if (!module.isOpen())
+        throw Vst3Error("cannot load the hosting module " + hostModule + ": " + module.loadError());
+    // The module stays mapped, as the plug-in's does: its framework may still hold threads.
+    module.keepLoaded();
+    auto* open = module.function<VeskJuceVst3HostOpen>("veskJuceVst3HostOpen");
+    processBlock = module.function<VeskJuceVst3HostProcess>("veskJuceVst3HostProcess");
+    close = module.function<VeskJuceVst3HostClose>("veskJuceVst3HostClose");
     if (open == nullptr || processBlock == nullptr || close == nullptr)
         throw Vst3Error(hostModule + " is not the hosting module");
 
@@ -26,7 +26,6 @@ HostedVst3Effect::HostedVst3Effect(const std::string& hostModule, const std::str
 
 HostedVst3Effect::~HostedVst3Effect()
 {
-    // The module stays mapped, as the plug-in's does: its framework may still hold threads.
     if (host != nullptr)
         close(host);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JuceVst3Host.h"
+#include "SharedLibrary.h"
 #include "StereoEffect.h"
 #include "Vst3Module.h"
 
@@ -26,7 +27,7 @@ public:
     void process(const float* const* inputs, float* const* outputs, int frames) override;
 
 private:
-    void* module = nullptr;
+    SharedLibrary module;
     VeskJuceVst3HostProcess processBlock = nullptr;
     VeskJuceVst3HostClose close = nullptr;
     VeskJuceVst3Host* host = nullptr;

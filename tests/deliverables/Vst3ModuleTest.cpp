@@ -1,7 +1,9 @@
-// The built VST3 module as a host's module loader meets it: opened by hand (VESK.so with dlopen on
-// Linux, VESK.vst3 with LoadLibrary on Windows), entry points called by name, factory and class
-// table read through the VST3 interfaces. Nothing of JUCE is linked here, so only what the module
-// itself exports is seen.
+// The built VST3 module as a host's module loader meets it: opened by hand through the tools'
+// loader (VESK.so with dlopen on Linux, VESK.vst3 with LoadLibrary on Windows), entry points called
+// by name, factory and class table read through the VST3 interfaces. Nothing of JUCE is linked
+// here, so only what the module itself exports is seen.
+#include "Vst3Library.h"
+
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -16,76 +18,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 namespace
 {
 using Steinberg::IPluginFactory;
-
-using ModuleEntryFunction = bool (*)(void*);
-using ModuleExitFunction = bool (*)();
-using DllEntryFunction = bool (*)();
-using GetFactoryFunction = IPluginFactory* (*)();
-
-// The platform's loader, as a host uses it.
-#if defined(_WIN32)
-void* openModule()
-{
-    return LoadLibraryA(VESK_VST3_MODULE);
-}
-void* findSymbol(void* module, const char* name)
-{
-    // Through void (*)(), the one function type every other converts to without a warning.
-    return reinterpret_cast<void*>(
-        reinterpret_cast<void (*)()>(GetProcAddress(static_cast<HMODULE>(module), name)));
-}
-void closeModule(void* module)
-{
-    FreeLibrary(static_cast<HMODULE>(module));
-}
-bool isStillLoaded()
-{
-    return GetModuleHandleA(VESK_VST3_MODULE) != nullptr;
-}
-std::string loaderError()
-{
-    return "LoadLibrary failed with error " + std::to_string(GetLastError());
-}
-#else
-void* openModule()
-{
-    return dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
-}
-void* findSymbol(void* module, const char* name)
-{
-    return dlsym(module, name);
-}
-void closeModule(void* module)
-{
-    dlclose(module);
-}
-bool isStillLoaded()
-{
-    return dlopen(VESK_VST3_MODULE, RTLD_NOW | RTLD_NOLOAD) != nullptr;
-}
-std::string loaderError()
-{
-    const char* error = dlerror();
-    return error != nullptr ? error : "";
-}
-#endif
-
-template <typename Function> Function findFunction(void* module, const char* name)
-{
-    return reinterpret_cast<Function>(findSymbol(module, name));
-}
+using vesk::tools::Vst3Library;
 
 constexpr std::uint32_t manufacturerCode = 0x4D6F7276; // 'Morv'
 constexpr std::uint32_t pluginCode = 0x5665736B;       // 'Vesk'
@@ -199,42 +139,22 @@ std::vector<ExpectedClass> wrapperClasses()
 
 const std::vector<ExpectedClass> expectedClasses = wrapperClasses();
 
-// The module's entry and exit: ModuleEntry(handle)/ModuleExit() on Linux, InitDll()/ExitDll() on
-// Windows.
-#if defined(_WIN32)
-constexpr const char* exitName = "ExitDll";
-#else
-constexpr const char* exitName = "ModuleExit";
-#endif
-
-bool enterModule(void* module)
-{
-#if defined(_WIN32)
-    const auto entry = findFunction<DllEntryFunction>(module, "InitDll");
-    return entry != nullptr && entry();
-#else
-    const auto entry = findFunction<ModuleEntryFunction>(module, "ModuleEntry");
-    return entry != nullptr && entry(module);
-#endif
-}
-
-bool exitModule(void* module)
-{
-    const auto exit = findFunction<ModuleExitFunction>(module, exitName);
-    return exit != nullptr && exit();
-}
-
 class Vst3Module : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        handle = openModule();
-        ASSERT_NE(handle, nullptr) << loaderError();
-        getFactory = findFunction<GetFactoryFunction>(handle, "GetPluginFactory");
-        ASSERT_NE(findSymbol(handle, exitName), nullptr);
-        ASSERT_NE(getFactory, nullptr);
-        ASSERT_TRUE(enterModule(handle));
+        try
+        {
+            library = std::make_unique<Vst3Library>(VESK_VST3_MODULE);
+        }
+        catch (const vesk::tools::Vst3Error& e)
+        {
+            FAIL() << e.what();
+        }
+        ASSERT_NE(library->symbol(Vst3Library::exitName()), nullptr);
+        ASSERT_NE(library->symbol("GetPluginFactory"), nullptr);
+        ASSERT_TRUE(library->enter());
         entered = true;
     }
 
@@ -242,15 +162,15 @@ protected:
     {
         if (entered)
         {
-            EXPECT_TRUE(exitModule(handle));
+            EXPECT_TRUE(library->exit());
         }
-        if (handle != nullptr)
-            closeModule(handle);
+        library.reset();
     }
 
-    void* handle = nullptr;
+    IPluginFactory* getFactory() const { return library->factory(); }
+
+    std::unique_ptr<Vst3Library> library;
     bool entered = false;
-    GetFactoryFunction getFactory = nullptr;
 };
 
 // Holds one reference from GetPluginFactory and gives it back.
@@ -274,30 +194,35 @@ TEST_F(Vst3Module, ExportsTheWindowsEntryPointsOnly)
 {
     // InitDll / ExitDll are the Windows pair, called by the host around its use of the module
     // (both already answered true in SetUp and answer true again); the other platforms' are absent.
-    EXPECT_TRUE(findFunction<DllEntryFunction>(handle, "InitDll")());
-    EXPECT_TRUE(findFunction<DllEntryFunction>(handle, "ExitDll")());
+    EXPECT_TRUE(library->function<bool (*)()>("InitDll")());
+    EXPECT_TRUE(library->function<bool (*)()>("ExitDll")());
     for (const char* name : {"ModuleEntry", "ModuleExit", "bundleEntry", "bundleExit"})
-        EXPECT_EQ(findSymbol(handle, name), nullptr) << name;
+        EXPECT_EQ(library->symbol(name), nullptr) << name;
 }
 #else
 TEST_F(Vst3Module, ExportsTheLinuxEntryPointsOnly)
 {
     // ModuleEntry / ModuleExit are the Linux pair; the Windows pair must not be there.
-    EXPECT_EQ(dlsym(handle, "InitDll"), nullptr);
-    EXPECT_EQ(dlsym(handle, "ExitDll"), nullptr);
-    EXPECT_EQ(dlsym(handle, "bundleEntry"), nullptr);
+    EXPECT_EQ(library->symbol("InitDll"), nullptr);
+    EXPECT_EQ(library->symbol("ExitDll"), nullptr);
+    EXPECT_EQ(library->symbol("bundleEntry"), nullptr);
 }
 #endif
 
 TEST(Vst3ModuleLifetime, UnloadsWhenTheHostClosesIt)
 {
     // A module that stays mapped after it is closed cannot be replaced without restarting the host.
-    void* handle = openModule();
-    ASSERT_NE(handle, nullptr) << loaderError();
-    EXPECT_TRUE(enterModule(handle));
-    EXPECT_TRUE(exitModule(handle));
-    closeModule(handle);
-    EXPECT_FALSE(isStillLoaded());
+    try
+    {
+        const Vst3Library library(VESK_VST3_MODULE);
+        EXPECT_TRUE(library.enter());
+        EXPECT_TRUE(library.exit());
+    }
+    catch (const vesk::tools::Vst3Error& e)
+    {
+        FAIL() << e.what();
+    }
+    EXPECT_FALSE(Vst3Library::isLoaded(VESK_VST3_MODULE));
 }
 
 TEST_F(Vst3Module, FactoryNamesTheVendorWithUnicodeStringsAndNoContacts)

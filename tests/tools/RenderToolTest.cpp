@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <limits>
+#include <utility>
 #include <vector>
 #if !JUCE_WINDOWS
 #include <sys/wait.h>
@@ -111,20 +112,36 @@ struct WavHeader
     juce::int64 dataSizeField = -1; // -1: the bytes that follow
     size_t dataBytes = 4000;
     bool dataFirst = false;
+    juce::int64 riffSizeField = -1;   // -1: what the file holds
+    juce::int64 byteRateField = -1;   // -1: rate x frame size
+    juce::int64 extensibleExtra = -1; // 0 or more: WAVE_FORMAT_EXTENSIBLE claiming these extra bytes
 };
 
 void writeWavBytes(const juce::File& f, const WavHeader& h, const void* samples = nullptr)
 {
     const int align = h.blockAlign >= 0 ? h.blockAlign : h.channels * h.bits / 8;
+    const bool extensible = h.extensibleExtra >= 0;
     Bytes format;
     format.text("fmt ")
-        .le(16, 4)
-        .le(static_cast<juce::uint32>(h.tag), 2)
+        .le(extensible ? 40 : 16, 4)
+        .le(extensible ? 0xfffe : static_cast<juce::uint32>(h.tag), 2)
         .le(static_cast<juce::uint32>(h.channels), 2);
     format.le(h.rate, 4)
-        .le(h.rate * static_cast<juce::uint32>(align), 4)
+        .le(h.byteRateField >= 0 ? static_cast<juce::uint32>(h.byteRateField)
+                                 : h.rate * static_cast<juce::uint32>(align),
+            4)
         .le(static_cast<juce::uint32>(align), 2);
     format.le(static_cast<juce::uint32>(h.bits), 2);
+    if (extensible)
+    {
+        // Extra bytes, valid bits, channel mask, then the sub-format GUID: the format code first.
+        format.le(static_cast<juce::uint32>(h.extensibleExtra), 2)
+            .le(static_cast<juce::uint32>(h.bits), 2)
+            .le(3, 4);
+        format.le(static_cast<juce::uint32>(h.tag), 2).le(0, 4).le(0x0010, 2).le(0x0080, 2);
+        for (const int b : {0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71})
+            format.byte(b);
+    }
     Bytes data;
     data.text("data").le(static_cast<juce::uint32>(
                              h.dataSizeField >= 0 ? h.dataSizeField : static_cast<juce::int64>(h.dataBytes)),
@@ -135,14 +152,17 @@ void writeWavBytes(const juce::File& f, const WavHeader& h, const void* samples 
         data.zeros(h.dataBytes);
 
     Bytes file;
-    file.text("RIFF").le(static_cast<juce::uint32>(4 + format.size() + data.size()), 4).text("WAVE");
+    const auto riffSize =
+        h.riffSizeField >= 0 ? h.riffSizeField : static_cast<juce::int64>(4 + format.size() + data.size());
+    file.text("RIFF").le(static_cast<juce::uint32>(riffSize), 4).text("WAVE");
     file.raw(h.dataFirst ? data : format).raw(h.dataFirst ? format : data);
     file.writeTo(f);
 }
 
 // An AIFF (or AIFF-C with `compression`) of 16-bit stereo at `rate`, claiming `claimedFrames`.
 void writeAiffBytes(const juce::File& f, double rate, juce::uint32 claimedFrames, size_t soundBytes,
-                    const char* compression = nullptr, int bits = 16, int channels = 2)
+                    const char* compression = nullptr, int bits = 16, int channels = 2,
+                    juce::int64 formSizeField = -1)
 {
     Bytes comm;
     comm.text("COMM").be(compression != nullptr ? 22 : 18, 4).be(static_cast<juce::uint32>(channels), 2);
@@ -157,7 +177,10 @@ void writeAiffBytes(const juce::File& f, double rate, juce::uint32 claimedFrames
     Bytes ssnd;
     ssnd.text("SSND").be(static_cast<juce::uint32>(8 + soundBytes), 4).zeros(8).zeros(soundBytes);
     Bytes file;
-    file.text("FORM").be(static_cast<juce::uint32>(4 + comm.size() + ssnd.size()), 4);
+    file.text("FORM").be(
+        static_cast<juce::uint32>(
+            formSizeField >= 0 ? formSizeField : static_cast<juce::int64>(4 + comm.size() + ssnd.size())),
+        4);
     file.text(compression != nullptr ? "AIFC" : "AIFF").raw(comm).raw(ssnd);
     file.writeTo(f);
 }
@@ -522,6 +545,84 @@ TEST_F(RenderTool, ReadsEveryPcmAndFloatLayoutItNamesAsTheSameSignal)
             for (int i = 0; i < got.samples.getNumSamples(); ++i)
                 ASSERT_EQ(got.samples.getSample(ch, i), expected.samples.getSample(ch, i))
                     << l.name << " " << ch << ":" << i;
+    }
+}
+
+TEST_F(RenderTool, ReadsHeadersWithFieldsItNeedsNotAsTheAudioTheyHold)
+{
+    // 1000 frames of 16-bit stereo behind headers whose sizes and hints real writers leave wrong
+    // (a streamed file's RIFF or FORM size, a byte rate of 0), a frame cut short at the end, and
+    // an empty data chunk: each renders what the file holds, as the README's table says.
+    Bytes samples;
+    for (int i = 0; i < 4002; ++i)
+        samples.byte(i * 37 + i / 5);
+    WavHeader plain;
+    writeWavBytes(file("plain.wav"), plain, samples.block.getData());
+    writeAiffBytes(file("plain.aiff"), 48000.0, 1000, 4000);
+    auto withSound = [&](const char* name)
+    {
+        // The sound data: after the header, at the end of the file.
+        juce::MemoryBlock whole;
+        file(name).loadFileAsData(whole);
+        whole.copyFrom(samples.block.getData(), static_cast<int>(whole.getSize() - 4000), 4000);
+        file(name).replaceWithData(whole.getData(), whole.getSize());
+    };
+    withSound("plain.aiff");
+
+    auto wav = [&](const char* name, auto change)
+    {
+        WavHeader h;
+        change(h);
+        writeWavBytes(file(name), h, samples.block.getData());
+    };
+    wav("byte-rate-0.wav", [](WavHeader& h) { h.byteRateField = 0; });
+    wav("half-a-frame-more.wav", [](WavHeader& h) { h.dataBytes = 4002; });
+    wav("riff-size-0.wav", [](WavHeader& h) { h.riffSizeField = 0; });
+    wav("riff-size-4.wav", [](WavHeader& h) { h.riffSizeField = 4; });
+    wav("riff-size-ffffffff.wav", [](WavHeader& h) { h.riffSizeField = 0xffffffff; });
+    wav("extensible-ffff-extra.wav", [](WavHeader& h) { h.extensibleExtra = 0xffff; });
+    wav("empty-data.wav", [](WavHeader& h) { h.dataBytes = 0; });
+    writeAiffBytes(file("form-size-0.aiff"), 48000.0, 1000, 4000, nullptr, 16, 2, 0);
+    withSound("form-size-0.aiff");
+
+    const struct
+    {
+        const char* name;
+        const char* sameAs; // null: no audio
+    } cases[] = {
+        {"byte-rate-0.wav", "plain.wav"},        {"half-a-frame-more.wav", "plain.wav"},
+        {"riff-size-0.wav", "plain.wav"},        {"riff-size-4.wav", "plain.wav"},
+        {"riff-size-ffffffff.wav", "plain.wav"}, {"extensible-ffff-extra.wav", "plain.wav"},
+        {"form-size-0.aiff", "plain.aiff"},      {"empty-data.wav", nullptr},
+    };
+    auto render = [&](const char* name)
+    {
+        const auto out = file((juce::String(name) + "-out.wav").toRawUTF8());
+        const auto run =
+            runRender({file(name).getFullPathName(), out.getFullPathName(), "--tail", "0.1", "--json"});
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.output;
+        const auto json = juce::JSON::parse(run.output.fromFirstOccurrenceOf("{", true, false));
+        return std::make_pair(static_cast<int>(json["input_frames"]), readAudio(out).samples);
+    };
+    for (const auto& c : cases)
+    {
+        const auto [frames, audio] = render(c.name);
+        if (c.sameAs == nullptr)
+        {
+            EXPECT_EQ(frames, 0) << c.name;
+            EXPECT_EQ(audio.getNumSamples(), 4800) << c.name << ": the tail alone";
+            EXPECT_EQ(audio.getMagnitude(0, audio.getNumSamples()), 0.0f) << c.name;
+            continue;
+        }
+        const auto [expectedFrames, expected] = render(c.sameAs);
+        EXPECT_EQ(frames, 1000) << c.name;
+        ASSERT_EQ(expectedFrames, 1000) << c.sameAs;
+        ASSERT_EQ(audio.getNumSamples(), expected.getNumSamples()) << c.name;
+        ASSERT_GT(expected.getMagnitude(0, expected.getNumSamples()), 0.1f) << c.sameAs;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                ASSERT_EQ(audio.getSample(ch, i), expected.getSample(ch, i))
+                    << c.name << " " << ch << ":" << i;
     }
 }
 

@@ -5,8 +5,8 @@
 // Every picture comes from fixed seeds, so a run always writes the same bytes.
 
 #include "Art.h"
-#include "CommandLine.h"
 #include "Raster.h"
+#include "ToolMain.h"
 
 #include <juce_events/juce_events.h>
 
@@ -39,42 +39,11 @@ bool save(const juce::Image& image, const juce::File& dir, const char* name)
                 static_cast<long long>(file.getSize()));
     return true;
 }
-} // namespace
 
-int main(int argc, char** argv)
+// Paints the images into outDir (and previews into previewDir when given); 1 when a file cannot
+// be written.
+int paint(const juce::File& outDir, const juce::File& previewDir)
 {
-    const auto args = CommandLine::arguments(argc, argv);
-    if (CommandLine::wantsHelp(args))
-    {
-        std::cout << usage;
-        return 0;
-    }
-
-    juce::File outDir, previewDir;
-    try
-    {
-        juce::StringArray positional;
-        for (int i = 0; i < args.size(); ++i)
-        {
-            if (args[i] == "--preview")
-            {
-                if (i + 1 >= args.size())
-                    fail("--preview needs a directory");
-                previewDir = CommandLine::outputFile(args[++i]);
-            }
-            else
-                positional.add(args[i]);
-        }
-        if (positional.size() != 1)
-            fail("expected one OUTPUT_DIR");
-        outDir = CommandLine::outputFile(positional[0]);
-    }
-    catch (const ToolError& e)
-    {
-        std::cerr << "vesk-art: " << e.what() << "\n" << usage;
-        return 2;
-    }
-
     const juce::ScopedJuceInitialiser_GUI framework; // the message manager for the font cache; no display
 
     if (!outDir.createDirectory())
@@ -110,4 +79,30 @@ int main(int argc, char** argv)
     }
 
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runTool("vesk-art", usage, argc, argv,
+                   [](const juce::StringArray& args)
+                   {
+                       juce::File outDir, previewDir;
+                       juce::StringArray positional;
+                       for (int i = 0; i < args.size(); ++i)
+                       {
+                           if (args[i] == "--preview")
+                           {
+                               if (i + 1 >= args.size())
+                                   fail("--preview needs a directory");
+                               previewDir = CommandLine::outputFile(args[++i]);
+                           }
+                           else
+                               positional.add(args[i]);
+                       }
+                       if (positional.size() != 1)
+                           fail("expected one OUTPUT_DIR");
+                       outDir = CommandLine::outputFile(positional[0]);
+                       return paint(outDir, previewDir);
+                   });
 }

@@ -10,11 +10,9 @@
 #   $1                  build folder (default: build-fuzz)
 #   VESK_FUZZ_SECONDS   run time per target (default: 60)
 #   VESK_JOBS           parallel build jobs (default: all cores)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../preamble.sh"
 build=${1:-$root/build-fuzz}
 seconds=${VESK_FUZZ_SECONDS:-60}
-jobs=${VESK_JOBS:-$(nproc)}
 
 "$root/tools/install-deps.sh"
 "$root/tools/apt-install.sh" clang libclang-rt-14-dev

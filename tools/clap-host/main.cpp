@@ -2,9 +2,8 @@
 // a problem is one line on stderr, exit 2.
 #include "AudioFiles.h"
 #include "ClapPlugin.h"
-#include "CommandLine.h"
 #include "NumberText.h"
-#include "ToolError.h"
+#include "ToolMain.h"
 #include <clap/ext/note-ports.h>
 #include <clap/ext/render.h>
 
@@ -404,36 +403,28 @@ juce::var showEditor(const juce::File& file, const Options& o)
 
 int main(int argc, char* argv[])
 {
-    const auto args = CommandLine::arguments(argc, argv);
-    if (CommandLine::wantsHelp(args) || args.isEmpty())
-    {
-        std::cout << usage;
-        return args.isEmpty() ? 2 : 0;
-    }
-    try
-    {
-        juce::var result;
-        if (args[0] == "describe" && args.size() == 2)
-            result = describe(fromWorkingDirectory(args[1]));
-        else if (args[0] == "process" && args.size() >= 4)
-            result = process(fromWorkingDirectory(args[1]), fromWorkingDirectory(args[2]),
-                             CommandLine::outputFile(args[3]), parseOptions(args, 4));
+    return runTool<ClapError>(
+        "vesk-clap-host", usage, argc, argv,
+        [](const juce::StringArray& args)
+        {
+            if (args.isEmpty())
+            {
+                std::cout << usage;
+                return 2;
+            }
+            juce::var result;
+            if (args[0] == "describe" && args.size() == 2)
+                result = describe(fromWorkingDirectory(args[1]));
+            else if (args[0] == "process" && args.size() >= 4)
+                result = process(fromWorkingDirectory(args[1]), fromWorkingDirectory(args[2]),
+                                 CommandLine::outputFile(args[3]), parseOptions(args, 4));
 #if JUCE_LINUX
-        else if (args[0] == "editor" && args.size() >= 2)
-            result = showEditor(fromWorkingDirectory(args[1]), parseOptions(args, 2));
+            else if (args[0] == "editor" && args.size() >= 2)
+                result = showEditor(fromWorkingDirectory(args[1]), parseOptions(args, 2));
 #endif
-        else
-            fail("unknown command; see --help");
-        std::cout << juce::JSON::toString(result) << std::endl;
-        return 0;
-    }
-    catch (const ToolError& error)
-    {
-        std::cerr << "vesk-clap-host: " << error.what() << std::endl;
-    }
-    catch (const ClapError& error)
-    {
-        std::cerr << "vesk-clap-host: " << error.what() << std::endl;
-    }
-    return 2;
+            else
+                fail("unknown command; see --help");
+            std::cout << juce::JSON::toString(result) << std::endl;
+            return 0;
+        });
 }

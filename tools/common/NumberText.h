@@ -1,33 +1,23 @@
 #pragma once
 
 #include "ToolError.h"
+#include "settings/DecimalNumber.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cmath>
 #include <optional>
-#include <string>
 
 namespace vesk::tools
 {
-// The whole text must be a finite number: "12abc", "" and "nan" are not numbers.
+// The whole text must be a finite number: "12abc", "" and "nan" are not numbers. Read the same
+// on every machine, whatever its locale.
 inline std::optional<double> parseNumberText(const juce::String& text)
 {
-    const auto chars = text.trim().toStdString();
-    if (chars.empty())
+    const auto v = settings::DecimalNumber::read(text);
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
-    try
-    {
-        size_t used = 0;
-        const double v = std::stod(chars, &used);
-        if (used != chars.size() || !std::isfinite(v))
-            return std::nullopt;
-        return v;
-    }
-    catch (const std::exception&)
-    {
-        return std::nullopt;
-    }
+    return v;
 }
 
 // The value of a numeric option, or a ToolError naming the option and its range.

@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "ToolError.h"
 #include "engine/ParameterLayout.h"
+#include "engine/ValueTexts.h"
 
 #include <cmath>
 #include <optional>
@@ -57,14 +58,17 @@ float plainValueFromText(juce::AudioProcessorValueTreeState& state, const juce::
         plain = boolValue(id, valueText);
     else
     {
+        // Read as the parameter reads a host's typed text: "300", "300 ms", "0.3 s", "7 kHz".
         const auto range = parameter->getNormalisableRange();
-        const auto number = parseNumberText(valueText);
+        const auto unit = parameter->getLabel();
+        const auto number = engine::ValueTexts::fromText(valueText, unit);
         if (!number)
-            fail("--set " + id + " takes a number, not '" + valueText + "'");
+            fail("--set " + id + " takes a number" +
+                 (unit.isEmpty() ? "" : ", in " + unit + " or with its unit") + ", not '" + valueText + "'");
         if (*number < range.start || *number > range.end)
             fail("--set " + id + " is out of range: " + valueText + " (allowed " + juce::String(range.start) +
-                 " to " + juce::String(range.end) + " " + parameter->getLabel() + ")");
-        plain = static_cast<float>(*number);
+                 " to " + juce::String(range.end) + " " + unit + ")");
+        plain = *number;
     }
     return plain;
 }

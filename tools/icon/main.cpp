@@ -6,9 +6,8 @@
 // Windows and installer.bmp, the Windows installer's picture. The same bytes on every run.
 #include "AppIcon.h"
 #include "BitmapFile.h"
-#include "CommandLine.h"
 #include "IconFile.h"
-#include "ToolError.h"
+#include "ToolMain.h"
 
 #include <juce_events/juce_events.h>
 
@@ -30,30 +29,10 @@ bool writePng(const juce::Image& image, const juce::File& file)
     return juce::PNGImageFormat().writeImageToStream(image, png) &&
            file.replaceWithData(png.getData(), png.getDataSize());
 }
-} // namespace
 
-int main(int argc, char** argv)
+// Writes every icon file into outDir; 1 when a file cannot be written.
+int writeIcons(const juce::File& outDir)
 {
-    const auto args = CommandLine::arguments(argc, argv);
-    if (CommandLine::wantsHelp(args))
-    {
-        std::cout << usage;
-        return 0;
-    }
-
-    juce::File outDir;
-    try
-    {
-        if (args.size() != 1)
-            fail("expected one OUTPUT_DIR");
-        outDir = CommandLine::outputFile(args[0]);
-    }
-    catch (const ToolError& e)
-    {
-        std::cerr << "vesk-icon: " << e.what() << "\n" << usage;
-        return 2;
-    }
-
     const juce::ScopedJuceInitialiser_GUI framework; // image decoding and the renderer; no display
     if (!outDir.createDirectory())
     {
@@ -85,4 +64,16 @@ int main(int argc, char** argv)
         }
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runTool("vesk-icon", usage, argc, argv,
+                   [](const juce::StringArray& args)
+                   {
+                       if (args.size() != 1)
+                           fail("expected one OUTPUT_DIR");
+                       return writeIcons(CommandLine::outputFile(args[0]));
+                   });
 }

@@ -1,13 +1,10 @@
 // vesk-look-sheet: renders every widget in its states into one PNG, no display needed.
-#include "CommandLine.h"
 #include "Headless.h"
 #include "LookSheet.h"
 #include "NumberText.h"
-#include "ToolError.h"
+#include "ToolMain.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <iostream>
 
 namespace
 {
@@ -20,35 +17,23 @@ const char* const usage = "usage: vesk-look-sheet OUTPUT.png [SCALE]\n"
 int main(int argc, char* argv[])
 {
     using namespace vesk::tools;
-    const auto args = CommandLine::arguments(argc, argv);
-    if (CommandLine::wantsHelp(args))
-    {
-        std::cout << usage;
-        return 0;
-    }
+    return runTool("vesk-look-sheet", usage, argc, argv,
+                   [](const juce::StringArray& args)
+                   {
+                       if (args.size() < 1 || args.size() > 2)
+                           fail("expected OUTPUT.png and an optional SCALE");
+                       const auto file = CommandLine::outputFile(args[0]);
+                       const float scale =
+                           args.size() == 2 ? static_cast<float>(requireNumber("SCALE", args[1], 0.25, 4.0))
+                                            : 1.0f;
 
-    try
-    {
-        if (args.size() < 1 || args.size() > 2)
-            fail("expected OUTPUT.png and an optional SCALE");
-        const auto file = CommandLine::outputFile(args[0]);
-        const float scale =
-            args.size() == 2 ? static_cast<float>(requireNumber("SCALE", args[1], 0.25, 4.0)) : 1.0f;
-
-        stayHeadlessWithoutDisplay();
-        const juce::ScopedJuceInitialiser_GUI framework;
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat png;
-        if (!out.openedOk() || !png.writeImageToStream(LookSheet::render(scale), out))
-            fail("cannot write " + file.getFullPathName());
-        return 0;
-    }
-    catch (const ToolError& e)
-    {
-        std::cerr << "vesk-look-sheet: " << e.what() << "\n";
-        if (args.isEmpty())
-            std::cerr << usage;
-        return 2;
-    }
+                       stayHeadlessWithoutDisplay();
+                       const juce::ScopedJuceInitialiser_GUI framework;
+                       file.deleteFile();
+                       juce::FileOutputStream out(file);
+                       juce::PNGImageFormat png;
+                       if (!out.openedOk() || !png.writeImageToStream(LookSheet::render(scale), out))
+                           fail("cannot write " + file.getFullPathName());
+                       return 0;
+                   });
 }

@@ -1,10 +1,9 @@
 // vesk-lv2-host: a console LV2 host on lilv, for any audio effect with control ports or patch
 // parameters. It prints what it did as JSON on stdout; a problem is one line on stderr, exit 2.
 #include "AudioFiles.h"
-#include "CommandLine.h"
 #include "Lv2Plugin.h"
 #include "NumberText.h"
-#include "ToolError.h"
+#include "ToolMain.h"
 
 #include <iostream>
 
@@ -167,13 +166,10 @@ Options parseOptions(const juce::StringArray& args, int from)
             o.bundle = value;
         else if (arg == "--set")
         {
-            const auto name = value.upToFirstOccurrenceOf("=", false, false);
-            if (name.isEmpty() || !value.contains("="))
-                fail("--set wants NAME=VALUE, not " + value);
-            o.settings.emplace_back(
-                name.toStdString(),
-                static_cast<float>(requireNumber(
-                    "--set " + name, value.fromFirstOccurrenceOf("=", false, false), -1.0e9, 1.0e9)));
+            // Numbers only: LV2 gives a host no reading of a parameter's text.
+            const auto [name, number] = CommandLine::setting(arg, value);
+            o.settings.emplace_back(name.toStdString(), static_cast<float>(requireNumber(
+                                                            "--set " + name, number, -1.0e9, 1.0e9)));
         }
         else if (arg == "--bpm")
             o.bpm = requireNumber(arg, value, 1.0, 999.0);
@@ -310,36 +306,23 @@ juce::var process(const juce::String& uri, const juce::File& input, const juce::
 
 int main(int argc, char* argv[])
 {
-    const auto args = CommandLine::arguments(argc, argv);
-    if (CommandLine::wantsHelp(args))
-    {
-        std::cout << usage;
-        return 0;
-    }
-    try
-    {
-        juce::var result;
-        if (args[0] == "describe" && args.size() >= 2)
+    return runTool<Lv2Error>(
+        "vesk-lv2-host", usage, argc, argv,
+        [](const juce::StringArray& args)
         {
-            const auto o = parseOptions(args, 2);
-            const Lv2World world(o.bundle.toStdString());
-            result = describeJson(describe(world.get(), world.plugin(args[1].toStdString())));
-        }
-        else if (args[0] == "process" && args.size() >= 4)
-            result = process(args[1], juce::File::getCurrentWorkingDirectory().getChildFile(args[2]),
-                             CommandLine::outputFile(args[3]), parseOptions(args, 4));
-        else
-            fail("unknown command; see --help");
-        std::cout << juce::JSON::toString(result) << std::endl;
-        return 0;
-    }
-    catch (const ToolError& error)
-    {
-        std::cerr << "vesk-lv2-host: " << error.what() << std::endl;
-    }
-    catch (const Lv2Error& error)
-    {
-        std::cerr << "vesk-lv2-host: " << error.what() << std::endl;
-    }
-    return 2;
+            juce::var result;
+            if (args[0] == "describe" && args.size() >= 2)
+            {
+                const auto o = parseOptions(args, 2);
+                const Lv2World world(o.bundle.toStdString());
+                result = describeJson(describe(world.get(), world.plugin(args[1].toStdString())));
+            }
+            else if (args[0] == "process" && args.size() >= 4)
+                result = process(args[1], juce::File::getCurrentWorkingDirectory().getChildFile(args[2]),
+                                 CommandLine::outputFile(args[3]), parseOptions(args, 4));
+            else
+                fail("unknown command; see --help");
+            std::cout << juce::JSON::toString(result) << std::endl;
+            return 0;
+        });
 }

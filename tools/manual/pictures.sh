@@ -3,9 +3,7 @@
 # parts with vesk-snapshot, the logo menu and the standalone program's window on a private X
 # server. Run it again whenever what the manual shows changes; nothing in docs/manual is drawn by hand.
 #   tools/manual/pictures.sh [BUILD_DIR]     (default: $VESK_BUILD_DIR, else build)
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../preamble.sh"
 build=${1:-${VESK_BUILD_DIR:-$root/build}}
 snapshot=$build/bin/vesk-snapshot
 program=$build/deliverables/VESK_artefacts/Release/Standalone/VESK

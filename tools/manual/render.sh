@@ -2,9 +2,7 @@
 # Renders the user's manual (docs/manual.md and its pictures) into one HTML file that holds its
 # pictures and its style, for reading without the sources and for the packages.
 #   tools/manual/render.sh OUTPUT.html
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../preamble.sh"
 if [ $# -ne 1 ]; then
     echo "usage: $0 OUTPUT.html" >&2
     exit 2

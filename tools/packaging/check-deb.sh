@@ -7,9 +7,10 @@
 # the hosts of those tests would see the installed VESK too. The package is removed again when a
 # check fails or the script is stopped. It refuses to run while a vesk package is installed.
 #   VESK_VST3_VALIDATOR  Steinberg's validator (default: ../shared/tools/vst3-validator/validator)
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/../.." && pwd)
+# Without the validator that check cannot run: the script fails at its end (exit code 77), unless
+# VESK_ALLOW_SKIP=1 (tools/preamble.sh).
+source "$(dirname "$0")/../preamble.sh"
+source "$root/tools/packaging/project.sh"
 if [ $# -ne 2 ]; then
     echo "usage: $0 DEB LINUX_BUILD" >&2
     exit 2
@@ -72,7 +73,7 @@ snapshot() {
 }
 snapshot >"$work/before"
 
-lv2_uri=$(sed -n 's/^set(VESK_LV2_URI "\(.*\)")$/\1/p' "$root/deliverables/CMakeLists.txt")
+lv2_uri=$(vesk_identity lv2Uri)
 has_clap=0
 grep -q '/usr/lib/clap/VESK.clap$' "$work/contents" && has_clap=1
 
@@ -107,13 +108,14 @@ found=$(jq -r '.plugins[] | select(.file == "/usr/lib/vst3/VESK.vst3") | "\(.nam
 [ "$found" = "VESK by Morv" ] || fail "a VST3 scan of $(jq -r .search_path <<<"$scan") finds no VESK by Morv: $scan"
 echo "deb: a VST3 host's scan finds VESK by Morv in /usr/lib/vst3/VESK.vst3"
 
-validator=${VESK_VST3_VALIDATOR:-$root/../shared/tools/vst3-validator/validator}
+validator=${VESK_VST3_VALIDATOR:-$shared/tools/vst3-validator/validator}
+skipped=0
 if [ -x "$validator" ]; then
     DISPLAY=:99999 VESK_DATA_DIR=$work/data "$validator" /usr/lib/vst3/VESK.vst3 >"$work/validator.log" 2>&1 ||
         fail "the validator fails the installed VST3: $(grep -E 'Result|failed' "$work/validator.log" | tail -n 5)"
     echo "deb: validator on /usr/lib/vst3/VESK.vst3: $(grep -m 1 '^Result:' "$work/validator.log")"
 else
-    echo "deb: validator skipped, none at $validator"
+    cannot_run "packages: the validator on the installed VST3" "no validator at $validator" || skipped=$?
 fi
 
 # The CLAP host's way: clap-info lists the CLAP files in the folders hosts scan, then loads ours.
@@ -125,7 +127,7 @@ if [ "$has_clap" -eq 1 ]; then
         fail "clap-info does not find /usr/lib/clap/VESK.clap: $(cat "$work/clap-files.log")"
     DISPLAY=:99999 VESK_DATA_DIR=$work/data "$clap_info" /usr/lib/clap/VESK.clap >"$work/clap-info.json" 2>"$work/clap-info.log" ||
         fail "clap-info cannot load /usr/lib/clap/VESK.clap: $(tail -n 5 "$work/clap-info.log")"
-    clap_id=$(sed -n 's/^set(VESK_CLAP_ID "\(.*\)")$/\1/p' "$root/deliverables/CMakeLists.txt")
+    clap_id=$(vesk_identity clapId)
     described=$(jq -r '"\(.plugin_count) \(.plugins[0].descriptor | "\(.id) \(.name) by \(.vendor)")"' "$work/clap-info.json")
     [ "$described" = "1 $clap_id VESK by Morv" ] ||
         fail "clap-info describes \"$described\", not 1 $clap_id VESK by Morv: $(head -c 400 "$work/clap-info.json")"
@@ -151,3 +153,4 @@ snapshot >"$work/after"
 changed=$(comm -13 "$work/before" "$work/after")
 [ -z "$changed" ] || fail "the removal left behind: $changed"
 echo "deb: nothing of the package is left"
+exit $skipped

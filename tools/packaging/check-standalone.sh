@@ -6,7 +6,7 @@
 #   tools/packaging/check-standalone.sh [--screenshot FILE.png] PROGRAM WORK_DIR
 # WORK_DIR gets the program's home folder (its properties choose JACK) and the logs. With
 # --screenshot, a picture of the window is taken before it is closed (the manual's).
-set -euo pipefail
+source "$(dirname "$0")/../preamble.sh"
 
 screenshot=""
 if [ "${1:-}" = "--screenshot" ] && [ $# -ge 2 ]; then

@@ -3,9 +3,8 @@
 # where the hosts look, the installed program started and closed, ./uninstall.sh, and the home
 # folder as it was before (the user's settings in it untouched).
 #   tools/packaging/check-tarball.sh TARBALL LINUX_BUILD
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../preamble.sh"
+source "$root/tools/packaging/project.sh"
 if [ $# -ne 2 ]; then
     echo "usage: $0 TARBALL LINUX_BUILD" >&2
     exit 2
@@ -46,7 +45,7 @@ fi
 grep -qx "Exec=$home/.local/bin/VESK" "$home/.local/share/applications/vesk.desktop" ||
     fail "the menu entry does not start the installed program"
 
-lv2_uri=$(sed -n 's/^set(VESK_LV2_URI "\(.*\)")$/\1/p' "$root/deliverables/CMakeLists.txt")
+lv2_uri=$(vesk_identity lv2Uri)
 grep -q "Bundle: *file://$home/.lv2/VESK.lv2/" <<<"$(env -u LV2_PATH HOME="$home" lv2info "$lv2_uri")" ||
     fail "lv2info does not find the installed bundle"
 scan=$(HOME=$home DISPLAY=:99999 VESK_DATA_DIR=$work/data "$build/bin/vesk-vst3-host" scan)

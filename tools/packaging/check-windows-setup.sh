@@ -5,9 +5,9 @@
 # nothing left but the user's settings.
 #   tools/packaging/check-windows-setup.sh SETUP.exe ZIP
 #   VESK_VST3_VALIDATOR_WINDOWS  the Windows validator (default: ../shared/tools/vst3-validator/validator.exe)
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/../.." && pwd)
+# Without the validator that check cannot run: the script fails at its end (exit code 77), unless
+# VESK_ALLOW_SKIP=1 (tools/preamble.sh).
+source "$(dirname "$0")/../preamble.sh"
 source "$root/tools/packaging/project.sh"
 if [ $# -ne 2 ]; then
     echo "usage: $0 SETUP.exe ZIP" >&2
@@ -75,13 +75,14 @@ echo "windows: the files in Program Files, Common Files\\VST3$([ -f "$clap" ] &&
 uninstaller=$(value QuietUninstallString)
 echo "windows: Apps & features: $(value DisplayName) $(value DisplayVersion) by $(value Publisher), $(($(value EstimatedSize))) KB, quiet uninstall $uninstaller"
 
-validator=${VESK_VST3_VALIDATOR_WINDOWS:-$root/../shared/tools/vst3-validator/validator.exe}
+validator=${VESK_VST3_VALIDATOR_WINDOWS:-$shared/tools/vst3-validator/validator.exe}
+skipped=0
 if [ -f "$validator" ]; then
     wine "$validator" 'C:\Program Files\Common Files\VST3\VESK.vst3' >"$work/validator.log" 2>&1 ||
         fail "the validator fails the installed VST3: $(tr -d '\r' <"$work/validator.log" | grep -E 'Result|failed' | tail -n 5)"
     echo "windows: validator on Common Files\\VST3\\VESK.vst3: $(tr -d '\r' <"$work/validator.log" | grep -m 1 '^Result:')"
 else
-    echo "windows: validator skipped, none at $validator"
+    cannot_run "packages: the validator on the installed Windows VST3" "no validator at $validator" || skipped=$?
 fi
 
 # The uninstall as Apps & features runs it, silently.
@@ -96,3 +97,4 @@ after=$(listing)
 [ "$before" = "$after" ] || fail "the uninstall left changes: $(diff <(echo "$before") <(echo "$after"))"
 grep -q 'uiScale="0.75"' "$appdata/Morv/Vesk/settings.xml" || fail "the user's settings changed"
 echo "windows: nothing is left but the user's settings in AppData"
+exit $skipped

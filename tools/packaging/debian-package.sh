@@ -6,9 +6,7 @@
 # Its dependencies are the shared libraries the binaries link (dpkg-shlibdeps) and the typeface
 # the editor draws with.
 #   tools/packaging/debian-package.sh LINUX_FOLDER OUTPUT_DIR
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../preamble.sh"
 source "$root/tools/packaging/project.sh"
 if [ $# -ne 2 ]; then
     echo "usage: $0 LINUX_FOLDER OUTPUT_DIR" >&2

@@ -4,9 +4,7 @@
 # folder; tools/install.sh installs from it.
 #   tools/packaging/linux-folder.sh [--strip] BUILD_DIR OUTPUT_DIR
 #   --strip  strips the libraries and the program of their symbol tables, as a release ships them
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../preamble.sh"
 source "$root/tools/packaging/project.sh"
 strip_binaries=0
 if [ "${1:-}" = "--strip" ]; then

@@ -2,8 +2,17 @@
 #   vesk_version        the version of the top-level project()
 #   vesk_repository_url where the sources are published
 #   vesk_manual_url     where the user's manual is published
+#   vesk_identity FIELD a field of VESK's identity (lv2Uri, clapId ...), as the build reads it
 
 vesk_cmake_lists=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/CMakeLists.txt
+vesk_identity_header=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/settings/Identity.h
+
+vesk_identity() {
+    local v
+    v=$(sed -n "s/.* $1 = \"\([^\"]*\)\".*/\1/p" "$vesk_identity_header")
+    [ -n "$v" ] || { echo "packaging: no $1 in $vesk_identity_header" >&2; return 1; }
+    echo "$v"
+}
 
 vesk_version() {
     local v

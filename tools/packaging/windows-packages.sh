@@ -4,9 +4,7 @@
 # installer's picture (vesk.ico, installer.bmp: vesk-icon) and the user's manual (manual.html:
 # tools/manual/render.sh).
 #   tools/packaging/windows-packages.sh WINDOWS_BUILD_DIR EXTRAS_DIR OUTPUT_DIR
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../preamble.sh"
 source "$root/tools/packaging/project.sh"
 if [ $# -ne 3 ]; then
     echo "usage: $0 WINDOWS_BUILD_DIR EXTRAS_DIR OUTPUT_DIR" >&2

@@ -97,6 +97,7 @@ juce::String InputAudio::describe() const
 
 void InputAudio::parseWav(juce::int64 fileSize)
 {
+    // The RIFF size is not read: the chunks are walked up to the end of the file.
     container = "WAV";
     juce::int64 position = 12;
     bool haveFormat = false, haveData = false;
@@ -123,6 +124,8 @@ void InputAudio::parseWav(juce::int64 fileSize)
             const auto wanted = static_cast<int>(juce::jmin<juce::int64>(size, 40));
             if (stream->read(fmt, wanted) != wanted)
                 refuse("its format chunk is cut short");
+            // The byte rate (fmt + 8) is a hint for players; the extensible format's count of extra
+            // bytes (fmt + 16) is bounded by the chunk's own size, so neither is read.
             int tag = le16(fmt);
             channels = le16(fmt + 2);
             sampleRate = le32(fmt + 4);
@@ -169,11 +172,12 @@ void InputAudio::parseWav(juce::int64 fileSize)
     if (blockAlign != channels * (bits / 8))
         refuse("its header is inconsistent: " + juce::String(blockAlign) + " bytes per frame for " +
                juce::String(channels) + " channels of " + juce::String(bits) + " bits");
-    frames = dataBytes / blockAlign;
+    frames = dataBytes / blockAlign; // a last frame cut short is left out
 }
 
 void InputAudio::parseAiff(juce::int64 fileSize, bool compressed)
 {
+    // As for WAV, the FORM size is not read.
     container = compressed ? "AIFF-C" : "AIFF";
     bigEndian = true;
     juce::int64 position = 12;

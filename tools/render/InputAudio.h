@@ -11,9 +11,13 @@ namespace vesk::tools
 // The renderer's input file, read by its own strict reader. WAV (PCM of 8, 16, 24 or 32 bits,
 // float of 32 or 64 bits, plain or WAVE_FORMAT_EXTENSIBLE) and AIFF / AIFF-C (PCM of 8, 16, 24
 // or 32 bits, big- or little-endian, float of 32 or 64 bits), mono or stereo, at 8 kHz to
-// 768 kHz. Every header field is checked against the others and against the size of the file:
-// a header that is cut short, inconsistent or claims more audio than the file holds is refused
-// with one line saying what is wrong, so the length rendered is always what the file holds.
+// 768 kHz. The fields the audio is read by (format, channels, rate, sample size, frame size, the
+// data's place and size) are checked against each other and against the size of the file: a
+// header that is cut short, inconsistent in them or claims more audio than the file holds is
+// refused with one line saying what is wrong, so the length rendered is always what the file
+// holds. Fields it needs not are not read, as players do not: the RIFF and FORM sizes (streamed
+// files leave them 0 or 0xffffffff), the WAV byte rate and the extensible format's count of
+// extra bytes (the chunk's own size bounds what is read); a last frame cut short is left out.
 class InputAudio
 {
 public:

@@ -1,8 +1,7 @@
 // vesk-render: runs audio files through VESK without a DAW.
-#include "CommandLine.h"
 #include "MessageThreadScope.h"
 #include "OfflineRender.h"
-#include "ToolError.h"
+#include "ToolMain.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -70,29 +69,17 @@ void printJson(const RenderSummary& s)
 
 int main(int argc, char* argv[])
 {
-    const auto args = CommandLine::arguments(argc, argv);
-    if (CommandLine::wantsHelp(args))
-    {
-        std::cout << renderUsage();
-        return 0;
-    }
-
-    const MessageThreadScope messageThread;
-    try
-    {
-        const auto options = parseRenderOptions(args);
-        const bool showProgress = stderrIsATerminal();
-        const auto summary = renderFile(options, showProgress ? drawProgress : std::function<void(double)>());
-        warnIfClipped(summary, options.bits);
-        if (options.json)
-            printJson(summary);
-        return 0;
-    }
-    catch (const ToolError& e)
-    {
-        std::cerr << "vesk-render: " << e.what() << "\n";
-        if (args.isEmpty())
-            std::cerr << renderUsage();
-        return 2;
-    }
+    return runTool("vesk-render", renderUsage(), argc, argv,
+                   [](const juce::StringArray& args)
+                   {
+                       const MessageThreadScope messageThread;
+                       const auto options = parseRenderOptions(args);
+                       const bool showProgress = stderrIsATerminal();
+                       const auto summary =
+                           renderFile(options, showProgress ? drawProgress : std::function<void(double)>());
+                       warnIfClipped(summary, options.bits);
+                       if (options.json)
+                           printJson(summary);
+                       return 0;
+                   });
 }

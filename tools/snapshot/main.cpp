@@ -1,10 +1,9 @@
 // vesk-snapshot: pictures the editor offscreen, no display needed, the same PNG for the same
 // arguments.
-#include "CommandLine.h"
 #include "EditorSnapshot.h"
 #include "Headless.h"
 #include "NumberText.h"
-#include "ToolError.h"
+#include "ToolMain.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -126,36 +125,24 @@ SnapshotRequest parse(const juce::StringArray& args, juce::File& output)
 
 int main(int argc, char* argv[])
 {
-    const auto args = CommandLine::arguments(argc, argv);
-    if (CommandLine::wantsHelp(args))
-    {
-        std::cout << usage;
-        return 0;
-    }
-
-    stayHeadlessWithoutDisplay();
-    // A console program is not a JUCE application, so it prepares Xlib for the framework's
-    // threads itself before a window exists (the keyboard focus needs the editor in one).
-    XInitThreads();
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    const juce::ScopedJuceInitialiser_GUI framework;
-    try
-    {
-        juce::File output;
-        const auto request = parse(args, output);
-        const auto image = renderEditorSnapshot(request);
-        output.deleteFile();
-        juce::FileOutputStream out(output);
-        juce::PNGImageFormat png;
-        if (!out.openedOk() || !png.writeImageToStream(image, out))
-            throw ToolError(("cannot write " + output.getFullPathName()).toStdString());
-        return 0;
-    }
-    catch (const ToolError& e)
-    {
-        std::cerr << "vesk-snapshot: " << e.what() << "\n";
-        if (args.isEmpty())
-            std::cerr << usage;
-        return 2;
-    }
+    return runTool("vesk-snapshot", usage, argc, argv,
+                   [](const juce::StringArray& args)
+                   {
+                       stayHeadlessWithoutDisplay();
+                       // A console program is not a JUCE application, so it prepares Xlib for the
+                       // framework's threads itself before a window exists (the keyboard focus needs
+                       // the editor in one).
+                       XInitThreads();
+                       XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+                       const juce::ScopedJuceInitialiser_GUI framework;
+                       juce::File output;
+                       const auto request = parse(args, output);
+                       const auto image = renderEditorSnapshot(request);
+                       output.deleteFile();
+                       juce::FileOutputStream out(output);
+                       juce::PNGImageFormat png;
+                       if (!out.openedOk() || !png.writeImageToStream(image, out))
+                           fail("cannot write " + output.getFullPathName());
+                       return 0;
+                   });
 }

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <pluginterfaces/base/ipluginbase.h>
-
-#include <stdexcept>
-#include <string>
+#include "Vst3Library.h"
 
 namespace vesk::tools
 {
-struct Vst3Error : std::runtime_error
-{
-    explicit Vst3Error(const std::string& message) : std::runtime_error(message) {}
-};
-
-// A VST3 bundle's module, loaded once for every instance made from it, as hosts do.
+// A VST3 bundle's module, loaded once for every instance made from it and entered, as hosts do.
 class Vst3Module
 {
 public:
@@ -25,7 +17,7 @@ public:
     Steinberg::IPluginFactory& factory() const { return *pluginFactory; }
 
 private:
-    void* library = nullptr;
+    Vst3Library library;
     Steinberg::IPluginFactory* pluginFactory = nullptr;
 };
 } // namespace vesk::tools
