@@ -100,8 +100,8 @@ const std::array<ParameterSpec, numParameters>& parameterTable()
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (const auto& spec : table)
-        layout.add(makeParameter(spec));
+    for (const auto& row : table)
+        layout.add(makeParameter(row));
     return layout;
 }
 

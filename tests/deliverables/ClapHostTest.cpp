@@ -48,28 +48,28 @@ TEST(ClapParameters, KeepTheirIdsNamesRangesAndValueTexts)
     DelayProcessor processor;
     for (size_t i = 0; i < parameterTable().size(); ++i)
     {
-        const auto& spec = parameterTable()[i];
+        const auto& row = parameterTable()[i];
         const auto& p = listed->getReference(static_cast<int>(i));
-        SCOPED_TRACE(spec.id);
-        EXPECT_EQ(p["name"].toString(), spec.name);
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(p["name"].toString(), row.name);
         const auto id = static_cast<juce::int64>(p["id"]);
-        EXPECT_EQ(id, static_cast<juce::int64>(static_cast<juce::uint32>(juce::String(spec.id).hashCode())));
-        if (fixedIds.count(spec.id) > 0)
+        EXPECT_EQ(id, static_cast<juce::int64>(static_cast<juce::uint32>(juce::String(row.id).hashCode())));
+        if (fixedIds.count(row.id) > 0)
         {
-            EXPECT_EQ(id, fixedIds.at(spec.id));
+            EXPECT_EQ(id, fixedIds.at(row.id));
         }
 
         // The host's range and default in the parameter's own units, as the table gives them (the
         // framework's normalised default converted back would move by a float step).
-        EXPECT_EQ(static_cast<double>(p["minimum"]), spec.start);
-        EXPECT_EQ(static_cast<double>(p["maximum"]), spec.end);
-        EXPECT_EQ(static_cast<double>(p["default"]), spec.defaultValue);
+        EXPECT_EQ(static_cast<double>(p["minimum"]), row.start);
+        EXPECT_EQ(static_cast<double>(p["maximum"]), row.end);
+        EXPECT_EQ(static_cast<double>(p["default"]), row.defaultValue);
         // The texts a host shows are the processor's own.
-        EXPECT_EQ(p["default_text"].toString(), parameterOf(processor, spec.id).getCurrentValueAsText());
+        EXPECT_EQ(p["default_text"].toString(), parameterOf(processor, row.id).getCurrentValueAsText());
         const auto flags = p["flags"].getArray();
         ASSERT_NE(flags, nullptr);
         EXPECT_TRUE(flags->contains("automatable"));
-        EXPECT_EQ(flags->contains("stepped"), spec.kind == ParameterSpec::Kind::toggle);
+        EXPECT_EQ(flags->contains("stepped"), row.kind == ParameterSpec::Kind::toggle);
     }
 }
 
@@ -239,17 +239,17 @@ float asFloat(const juce::var& number)
 
 const ParameterSpec& specOf(const char* id)
 {
-    for (const auto& spec : parameterTable())
-        if (juce::String(spec.id) == id)
-            return spec;
+    for (const auto& row : parameterTable())
+        if (juce::String(row.id) == id)
+            return row;
     throw std::invalid_argument(id);
 }
 
 const ParameterSpec* specOfClapId(juce::int64 id)
 {
-    for (const auto& spec : parameterTable())
-        if (static_cast<juce::int64>(static_cast<juce::uint32>(juce::String(spec.id).hashCode())) == id)
-            return &spec;
+    for (const auto& row : parameterTable())
+        if (static_cast<juce::int64>(static_cast<juce::uint32>(juce::String(row.id).hashCode())) == id)
+            return &row;
     return nullptr;
 }
 } // namespace
@@ -269,8 +269,8 @@ TEST_P(ClapValuesSent, AreHeldToldBackAndSavedAsSentAndComeBackSoFromTheState)
     ASSERT_TRUE(writeWavFile(temp.file("in.wav"), bursts(2, 48000.0, 0.1, 0.0), 48000.0));
 
     std::map<juce::String, float> expected;
-    for (const auto& spec : parameterTable())
-        expected[spec.id] = spec.defaultValue;
+    for (const auto& row : parameterTable())
+        expected[row.id] = row.defaultValue;
     juce::StringArray sending{temp.path("in.wav"), temp.path("sent.wav"), "--save-state",
                               temp.path("sent.state")};
     for (const auto& v : c.values)
@@ -292,8 +292,8 @@ TEST_P(ClapValuesSent, AreHeldToldBackAndSavedAsSentAndComeBackSoFromTheState)
         ASSERT_EQ(run->exitCode, 0) << run->errors;
         EXPECT_EQ(assertionsBeyondTheWrappers(run->errors), juce::StringArray()) << run->errors;
         const auto told = run->json["parameters"];
-        for (const auto& spec : parameterTable())
-            EXPECT_EQ(asFloat(told[spec.name]["value"]), expected[spec.id]) << spec.id;
+        for (const auto& row : parameterTable())
+            EXPECT_EQ(asFloat(told[row.name]["value"]), expected[row.id]) << row.id;
         for (const auto& v : c.values)
             if (v.text != nullptr)
             {
@@ -309,10 +309,10 @@ TEST_P(ClapValuesSent, AreHeldToldBackAndSavedAsSentAndComeBackSoFromTheState)
     std::map<juce::String, float> heard;
     for (const auto& event : *sentBack)
     {
-        const auto* spec = specOfClapId(static_cast<juce::int64>(event["id"]));
-        ASSERT_NE(spec, nullptr) << juce::JSON::toString(event);
-        heard[spec->id] = asFloat(event["value"]);
-        EXPECT_EQ(heard[spec->id], expected[spec->id]) << spec->id;
+        const auto* row = specOfClapId(static_cast<juce::int64>(event["id"]));
+        ASSERT_NE(row, nullptr) << juce::JSON::toString(event);
+        heard[row->id] = asFloat(event["value"]);
+        EXPECT_EQ(heard[row->id], expected[row->id]) << row->id;
     }
     for (const auto& v : c.values)
         if (v.value != specOf(v.id).defaultValue)
@@ -396,17 +396,17 @@ std::map<juce::String, float> valuesIn(const juce::MemoryBlock& block)
     DelayProcessor processor;
     processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
     std::map<juce::String, float> values;
-    for (const auto& spec : parameterTable())
-        values[spec.id] =
-            parameterOf(processor, spec.id).convertFrom0to1(parameterOf(processor, spec.id).getValue());
+    for (const auto& row : parameterTable())
+        values[row.id] =
+            parameterOf(processor, row.id).convertFrom0to1(parameterOf(processor, row.id).getValue());
     return values;
 }
 
 float defaultOf(const char* id)
 {
-    for (const auto& spec : parameterTable())
-        if (juce::String(spec.id) == id)
-            return spec.defaultValue;
+    for (const auto& row : parameterTable())
+        if (juce::String(row.id) == id)
+            return row.defaultValue;
     return 0.0f;
 }
 

@@ -49,12 +49,12 @@ TEST(ClapInfo, FindsVeskWithItsPortsParametersStateAndEditor)
     ASSERT_EQ(static_cast<int>(params["param-count"]), static_cast<int>(parameterTable().size()));
     for (size_t i = 0; i < parameterTable().size(); ++i)
     {
-        const auto& spec = parameterTable()[i];
+        const auto& row = parameterTable()[i];
         const auto info = params["param-info"][static_cast<int>(i)];
-        SCOPED_TRACE(spec.id);
-        EXPECT_EQ(info["name"].toString(), spec.name);
-        EXPECT_EQ(static_cast<double>(info["values"]["min"]), spec.start);
-        EXPECT_EQ(static_cast<double>(info["values"]["max"]), spec.end);
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(info["name"].toString(), row.name);
+        EXPECT_EQ(static_cast<double>(info["values"]["min"]), row.start);
+        EXPECT_EQ(static_cast<double>(info["values"]["max"]), row.end);
         EXPECT_TRUE(strings(info["flags"]).contains("auto"));
     }
 
