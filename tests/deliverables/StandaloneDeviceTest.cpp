@@ -100,6 +100,21 @@ protected:
         return reached;
     }
 
+    // Starts the server again and waits until VESK has found it by itself: its four ports there.
+    void startServerAndWaitForVesk()
+    {
+        startServer();
+        ASSERT_TRUE(waitFor(
+            [&]
+            {
+                reconnectRecorder();
+                return recorder->ready();
+            },
+            20.0));
+        ASSERT_TRUE(waitFor([&] { return recorder->countPorts("^VESK.*:(in|out)_[12]$", true) == 4; }, 20.0))
+            << logs();
+    }
+
     void click(juce::Point<int> p)
     {
         EXPECT_EQ(run("DISPLAY=" + display + " xdotool mousemove " + std::to_string(p.x) + " " +
@@ -159,16 +174,7 @@ TEST_F(StandaloneDevice, TheServerGoingAwayShowsTheLineItsButtonOpensTheSettings
     EXPECT_TRUE(waitFor([&] { return !findWindow(display, "Audio/MIDI Settings").found; }, 10.0));
 
     // Back: VESK finds it by itself and plays again.
-    startServer();
-    ASSERT_TRUE(waitFor(
-        [&]
-        {
-            reconnectRecorder();
-            return recorder->ready();
-        },
-        20.0));
-    ASSERT_TRUE(waitFor([&] { return recorder->countPorts("^VESK.*:(in|out)_[12]$", true) == 4; }, 20.0))
-        << logs();
+    ASSERT_NO_FATAL_FAILURE(startServerAndWaitForVesk());
     EXPECT_TRUE(lineShows(false, "server-back")) << logs();
     ASSERT_NO_FATAL_FAILURE(expectAudioPasses(*recorder));
 }
@@ -191,16 +197,7 @@ TEST_F(StandaloneDevice, WithoutAnyDeviceTheLineShowsFromTheStartAndAServerStart
     writeProperties(unmutedOnJack());
     ASSERT_NO_FATAL_FAILURE(startCopy(false));
     EXPECT_TRUE(lineShows(true, "jack-not-running")) << logs();
-    startServer();
-    ASSERT_TRUE(waitFor(
-        [&]
-        {
-            reconnectRecorder();
-            return recorder->ready();
-        },
-        20.0));
-    ASSERT_TRUE(waitFor([&] { return recorder->countPorts("^VESK.*:(in|out)_[12]$", true) == 4; }, 20.0))
-        << logs();
+    ASSERT_NO_FATAL_FAILURE(startServerAndWaitForVesk());
     EXPECT_TRUE(lineShows(false, "jack-started-later")) << logs();
 }
 

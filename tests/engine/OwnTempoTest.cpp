@@ -38,13 +38,6 @@ std::vector<double> joined(std::vector<double> a, const std::vector<double>& b)
     return a;
 }
 
-juce::MemoryBlock stateOf(DelayProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation(block);
-    return block;
-}
-
 void load(DelayProcessor& p, const juce::MemoryBlock& block)
 {
     p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));

@@ -1,6 +1,7 @@
 // Values in the parameters' own units, held as a host or a state gave them: the framework keeps
 // a normalised value and converts back, which would move them by a few float steps.
 #include "ParameterSettings.h"
+#include "ProcessorHarness.h"
 #include "engine/DelayProcessor.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <limits>
 
 using namespace vesk::engine;
+using vesk::test::stateOf;
 using vesk::tools::setPlainValue;
 
 namespace
@@ -30,13 +32,6 @@ void sendPlain(DelayProcessor& p, const char* id, float value)
 {
     setPlainValue(p.parameters, id, value);
     p.plainValues.hold(indexOf(id), value);
-}
-
-juce::MemoryBlock stateOf(DelayProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation(block);
-    return block;
 }
 
 float savedValue(const juce::MemoryBlock& block, const char* id)

@@ -1,6 +1,7 @@
 // Presets and the A/B compare in the processor: what a preset load sets, when the sound counts as
 // changed, what each slot keeps, the host's program calls, and all of it through a saved state.
 #include "ParameterSettings.h"
+#include "ProcessorHarness.h"
 #include "engine/DelayProcessor.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +10,12 @@
 #include <functional>
 
 using namespace vesk::engine;
+using vesk::test::plainValueOf;
+using vesk::test::stateOf;
 using vesk::tools::setPlainValue;
 
 namespace
 {
-float plain(DelayProcessor& p, const char* id)
-{
-    return p.parameters.getRawParameterValue(id)->load();
-}
-
-juce::MemoryBlock stateOf(DelayProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation(block);
-    return block;
-}
-
 void load(DelayProcessor& p, const juce::MemoryBlock& block)
 {
     p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
@@ -119,7 +110,7 @@ TEST(PresetSlots, LoadingAPresetSetsItsSoundAsHostGesturesAndTheHostsProgramFoll
     EXPECT_EQ(gestures.stateChanges, 1);
     p.loadPreset(userPreset("Mine", "Mine.vesk", 77));
     EXPECT_EQ(p.getCurrentProgram(), 0);
-    EXPECT_FLOAT_EQ(plain(p, "feedback"), 77);
+    EXPECT_FLOAT_EQ(plainValueOf(p, "feedback"), 77);
     EXPECT_EQ(p.currentPreset().file, "Mine.vesk");
     for (const int outside : {-1, p.getNumPrograms()})
     {
@@ -138,15 +129,15 @@ TEST(PresetSlots, BFollowsAUntilFirstUsedThenEachSlotKeepsItsSoundAndItsPreset)
     // The first switch to B changes nothing audible.
     p.selectSlot(SoundSlots::b);
     EXPECT_EQ(p.activeSlot(), SoundSlots::b);
-    EXPECT_FLOAT_EQ(plain(p, "mix"), 61);
+    EXPECT_FLOAT_EQ(plainValueOf(p, "mix"), 61);
     EXPECT_EQ(p.currentPreset().name, "Worn Tape");
     EXPECT_TRUE(p.isPresetChanged());
 
     p.loadPreset(factory("Doubler").preset());
     setPlainValue(p.parameters, "width", 40);
     p.selectSlot(SoundSlots::a);
-    EXPECT_FLOAT_EQ(plain(p, "mix"), 61);
-    EXPECT_FLOAT_EQ(plain(p, "width"), factory("Worn Tape").values()[12]);
+    EXPECT_FLOAT_EQ(plainValueOf(p, "mix"), 61);
+    EXPECT_FLOAT_EQ(plainValueOf(p, "width"), factory("Worn Tape").values()[12]);
     EXPECT_EQ(p.currentPreset().name, "Worn Tape");
     p.selectSlot(SoundSlots::b);
     auto doubler = factory("Doubler").values();
@@ -200,7 +191,7 @@ TEST(PresetSlots, DryStaysAsTheTrackSetItThroughEveryChangeOfSound)
         SCOPED_TRACE(step.what);
         setPlainValue(p.parameters, "dry", step.dry);
         step.change();
-        EXPECT_EQ(plain(p, "dry"), step.dry);
+        EXPECT_EQ(plainValueOf(p, "dry"), step.dry);
     }
 }
 
@@ -221,13 +212,13 @@ TEST(PresetSlots, TheNameTheChangedMarkAndBothSlotsTravelInTheState)
     EXPECT_EQ(b.currentPreset().source, Preset::Source::user);
     EXPECT_EQ(b.currentPreset().file, "Dub/" + name + ".vesk");
     EXPECT_FALSE(b.isPresetChanged());
-    EXPECT_FLOAT_EQ(plain(b, "feedback"), 66);
+    EXPECT_FLOAT_EQ(plainValueOf(b, "feedback"), 66);
 
     b.selectSlot(SoundSlots::a);
     EXPECT_EQ(b.currentPreset().name, "Steppers");
     EXPECT_EQ(b.currentPreset().source, Preset::Source::factory);
     EXPECT_TRUE(b.isPresetChanged());
-    EXPECT_FLOAT_EQ(plain(b, "drive"), 12.5f);
+    EXPECT_FLOAT_EQ(plainValueOf(b, "drive"), 12.5f);
     setPlainValue(b.parameters, "drive", factory("Steppers").values()[9]);
     EXPECT_FALSE(b.isPresetChanged()) << "the preset's own values came along";
 
@@ -281,7 +272,7 @@ TEST(PresetSlots, AStateFromBeforePresetsLoadsAsDefaultChangedWhereItDiffersAndW
         EXPECT_EQ(p.currentPreset().name, "Default");
         EXPECT_EQ(p.isPresetChanged(), c.changed);
         EXPECT_EQ(p.activeSlot(), SoundSlots::a);
-        EXPECT_FLOAT_EQ(plain(p, "feedback"), c.feedback);
+        EXPECT_FLOAT_EQ(plainValueOf(p, "feedback"), c.feedback);
         // Written back, it holds what the earlier VESK wrote and nothing more, but for the
         // parameter that came after it: `dry`, on, as that VESK sounded.
         const auto written = stateOf(p);
@@ -309,7 +300,7 @@ TEST(PresetSlots, AStateFromBeforePresetsLoadsAsDefaultChangedWhereItDiffersAndW
 
         // B follows A again, as in a new instance.
         p.selectSlot(SoundSlots::b);
-        EXPECT_FLOAT_EQ(plain(p, "feedback"), c.feedback);
+        EXPECT_FLOAT_EQ(plainValueOf(p, "feedback"), c.feedback);
     }
 }
 
@@ -350,9 +341,9 @@ TEST(PresetSlots, OddPresetAndSlotElementsFollowOneRuleEach)
         load(p, block);
         EXPECT_EQ(p.currentPreset().name, c.name);
         EXPECT_EQ(p.activeSlot(), c.active);
-        EXPECT_FLOAT_EQ(plain(p, "feedback"), 50);
+        EXPECT_FLOAT_EQ(plainValueOf(p, "feedback"), 50);
         p.selectSlot(SoundSlots::b);
-        EXPECT_FLOAT_EQ(plain(p, "feedback"), c.feedbackInB);
+        EXPECT_FLOAT_EQ(plainValueOf(p, "feedback"), c.feedbackInB);
     }
 }
 

@@ -1,6 +1,7 @@
 // The plug-in state a host stores in its projects: the binary XML block, and a reader that never
 // lets a foreign or damaged block change anything.
 #include "ParameterSettings.h"
+#include "ProcessorHarness.h"
 #include "engine/DelayProcessor.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,12 @@
 #include <thread>
 
 using namespace vesk::engine;
+using vesk::test::plainValueOf;
+using vesk::test::stateOf;
 using vesk::tools::setPlainValue;
 
 namespace
 {
-float plain(DelayProcessor& p, const char* id)
-{
-    return p.parameters.getRawParameterValue(id)->load();
-}
-
-juce::MemoryBlock stateOf(DelayProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation(block);
-    return block;
-}
-
 juce::MemoryBlock binaryXml(const juce::String& xmlText)
 {
     juce::MemoryBlock block;
@@ -60,7 +51,7 @@ TEST(PluginState, RoundTripsEveryValueIntoANewInstance)
     b.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
 
     for (const auto& [id, v] : changedValues)
-        EXPECT_FLOAT_EQ(plain(b, id), plain(a, id)) << id;
+        EXPECT_FLOAT_EQ(plainValueOf(b, id), plainValueOf(a, id)) << id;
 }
 
 TEST(PluginState, IsBinaryXmlWithOneParamChildPerParameter)
@@ -102,7 +93,7 @@ TEST(PluginState, RootTagMatchesWithoutRegardToCase)
     DelayProcessor p;
     const auto block = binaryXml(R"(<vesk><PARAM id="mix" value="77"/></vesk>)");
     p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-    EXPECT_FLOAT_EQ(plain(p, "mix"), 77.0f);
+    EXPECT_FLOAT_EQ(plainValueOf(p, "mix"), 77.0f);
 }
 
 TEST(PluginState, PartialStateChangesOnlyWhatItListsMatchedById)
@@ -113,11 +104,11 @@ TEST(PluginState, PartialStateChangesOnlyWhatItListsMatchedById)
                                  R"(<PARAM id="mod"/></VESK>)");
     p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
 
-    EXPECT_FLOAT_EQ(plain(p, "width"), 25.0f);
-    EXPECT_FLOAT_EQ(plain(p, "feedback"), 90.0f);
-    EXPECT_FLOAT_EQ(plain(p, "mod"), 0.0f) << "a child without value takes the default";
-    EXPECT_FLOAT_EQ(plain(p, "drive"), 20.0f) << "unlisted parameters keep their value";
-    EXPECT_FLOAT_EQ(plain(p, "mix"), 30.0f);
+    EXPECT_FLOAT_EQ(plainValueOf(p, "width"), 25.0f);
+    EXPECT_FLOAT_EQ(plainValueOf(p, "feedback"), 90.0f);
+    EXPECT_FLOAT_EQ(plainValueOf(p, "mod"), 0.0f) << "a child without value takes the default";
+    EXPECT_FLOAT_EQ(plainValueOf(p, "drive"), 20.0f) << "unlisted parameters keep their value";
+    EXPECT_FLOAT_EQ(plainValueOf(p, "mix"), 30.0f);
 }
 
 TEST(PluginState, AStateFromBeforeTheDrySwitchLoadsWithTheDrySignalOn)
@@ -135,14 +126,14 @@ TEST(PluginState, AStateFromBeforeTheDrySwitchLoadsWithTheDrySignalOn)
         setPlainValue(p.parameters, ParameterIds::dry, dryBefore ? 1.0f : 0.0f);
         const auto block = binaryXml(older);
         p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-        EXPECT_EQ(plain(p, ParameterIds::dry), 1.0f) << "dry was " << dryBefore;
-        EXPECT_FLOAT_EQ(plain(p, "feedback"), 81.0f);
+        EXPECT_EQ(plainValueOf(p, ParameterIds::dry), 1.0f) << "dry was " << dryBefore;
+        EXPECT_FLOAT_EQ(plainValueOf(p, "feedback"), 81.0f);
     }
 
     DelayProcessor p;
     const auto block = binaryXml(R"(<VESK><PARAM id="mix" value="100"/><PARAM id="dry" value="0"/></VESK>)");
     p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-    EXPECT_EQ(plain(p, ParameterIds::dry), 0.0f) << "a state that names it says what it is";
+    EXPECT_EQ(plainValueOf(p, ParameterIds::dry), 0.0f) << "a state that names it says what it is";
 }
 
 TEST(PluginState, ForeignOrDamagedBlocksChangeNothing)
@@ -220,13 +211,13 @@ TEST(PluginState, TextThatIsNotValidUtf8OrTooLongChangesNothing)
     {
         DelayProcessor p;
         p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-        EXPECT_FLOAT_EQ(plain(p, "mix"), 30.0f) << what;
+        EXPECT_FLOAT_EQ(plainValueOf(p, "mix"), 30.0f) << what;
     }
 
     DelayProcessor p;
     const auto accepted = rawBlock("<VESK><PARAM id=\"mix\" value=\"77\"/><!-- caf\xc3\xa9 --></VESK>");
     p.setStateInformation(accepted.getData(), static_cast<int>(accepted.getSize()));
-    EXPECT_FLOAT_EQ(plain(p, "mix"), 77.0f) << "valid UTF-8 beyond ASCII is fine";
+    EXPECT_FLOAT_EQ(plainValueOf(p, "mix"), 77.0f) << "valid UTF-8 beyond ASCII is fine";
 }
 
 TEST(PluginState, TheHighQualitySaturationTravelsInAnOptionsElementOnlyWhenItIsOn)
@@ -247,7 +238,7 @@ TEST(PluginState, TheHighQualitySaturationTravelsInAnOptionsElementOnlyWhenItIsO
     DelayProcessor loaded;
     loaded.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
     EXPECT_TRUE(loaded.isHighQualitySaturation());
-    EXPECT_FLOAT_EQ(plain(loaded, "mix"), 55.0f);
+    EXPECT_FLOAT_EQ(plainValueOf(loaded, "mix"), 55.0f);
     // A state without the element (every state before there were options) turns it off again.
     DelayProcessor off;
     const auto plainBlock = stateOf(off);
@@ -328,13 +319,13 @@ TEST(PluginState, TheStateWrittenIsAlwaysCleanWhateverWasLoaded)
         // conversion of it.
         const auto value = static_cast<float>(child->getDoubleAttribute("value"));
         EXPECT_EQ(value, p.plainValues.get(i)) << id;
-        EXPECT_NEAR(value, plain(p, id), 1.0e-6f * std::abs(value) + 1.0e-6f) << id;
+        EXPECT_NEAR(value, plainValueOf(p, id), 1.0e-6f * std::abs(value) + 1.0e-6f) << id;
     }
 
     DelayProcessor reloaded;
     reloaded.setStateInformation(written.getData(), static_cast<int>(written.getSize()));
     for (auto* id : ParameterIds::all)
-        EXPECT_EQ(plain(reloaded, id), plain(p, id)) << id;
+        EXPECT_EQ(plainValueOf(reloaded, id), plainValueOf(p, id)) << id;
 }
 
 TEST(PluginState, HostileOrOddStatesFollowOneRuleEach)
@@ -392,7 +383,7 @@ TEST(PluginState, HostileOrOddStatesFollowOneRuleEach)
         setPlainValue(p.parameters, "mix", 42);
         const auto block = rawBlock(c.text);
         p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-        EXPECT_FLOAT_EQ(plain(p, "mix"), c.mix) << c.what;
+        EXPECT_FLOAT_EQ(plainValueOf(p, "mix"), c.mix) << c.what;
     }
 }
 
@@ -409,7 +400,7 @@ TEST(PluginState, NotANumberInEveryParameterLoadsAndTheEngineRunsOnFinitely)
         setPlainValue(p.parameters, id, v);
     p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
     for (const auto& [id, v] : changedValues)
-        EXPECT_NEAR(plain(p, id), v, 1e-3f) << id << " keeps its value";
+        EXPECT_NEAR(plainValueOf(p, id), v, 1e-3f) << id << " keeps its value";
 
     p.setRateAndBufferSizeDetails(48000.0, 256);
     p.prepareToPlay(48000.0, 256);

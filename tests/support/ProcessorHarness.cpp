@@ -6,6 +6,17 @@
 
 namespace vesk::test
 {
+juce::MemoryBlock stateOf(juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation(block);
+    return block;
+}
+
+float plainValueOf(engine::DelayProcessor& processor, const char* id)
+{
+    return processor.parameters.getRawParameterValue(id)->load();
+}
 
 ProcessorHarness::ProcessorHarness(int numChannels) : channels(numChannels)
 {

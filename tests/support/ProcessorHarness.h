@@ -40,6 +40,12 @@ private:
     int channels;
 };
 
+// The state a host would save.
+juce::MemoryBlock stateOf(juce::AudioProcessor& processor);
+
+// A parameter's live value in its own units.
+float plainValueOf(engine::DelayProcessor& processor, const char* id);
+
 // Signals.
 juce::AudioBuffer<float> silence(int channels, int length);
 juce::AudioBuffer<float> impulse(int channels, int length, int at = 0, float level = 1.0f,
